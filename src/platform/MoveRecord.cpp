@@ -1,5 +1,6 @@
 #include "platform/MoveRecord.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <array>
 #include <cerrno>
 #include <variant>
+
+#include "platform/UserFolders.h"
 
 namespace MoveRecord {
 
@@ -29,6 +32,7 @@ const QString kCannotRead = QStringLiteral("%1 cannot be read: %2.");
 const QString kNotARecord = QStringLiteral("%1 is not a record of Tavelin's.");
 const QString kTooLarge = QStringLiteral("%1 is too large to be a record of Tavelin's.");
 const QString kFolderCannotBeRead = QStringLiteral("%1, the folder of these records, cannot be read: %2.");
+const QString kFolderIsLink = QStringLiteral("it is a link, and Tavelin reads its records only in a folder of its own");
 
 struct Settings {
   fs::path dataFolder;
@@ -50,8 +54,7 @@ fs::path decoded(const std::string& text) {
 }
 
 // The record's number, for the order they were made in; 0 when the name is not a record's.
-long numberOf(const fs::path& file) {
-  const std::string name = file.filename().native();
+long numberOf(const std::string& name) {
   if (name.size() <= kFilePrefix.size() + kFileSuffix.size() || name.rfind(kFilePrefix, 0) != 0 ||
       !name.ends_with(kFileSuffix))
     return 0;
@@ -59,6 +62,24 @@ long numberOf(const fs::path& file) {
   if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) || digits.size() > 9)
     return 0;
   return std::stol(digits);
+}
+
+// The folder of the records, opened as itself: never through a link, and a link there is no
+// folder of records. -1 with errno when it cannot be; `create` makes it when missing.
+int openFolder(bool create) {
+  if (create) {
+    const Descriptor data(::open(dataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (data.get() < 0) return -1;
+    if (::mkdirat(data.get(), kFolderName.c_str(), S_IRWXU) == 0) ::fsync(data.get());
+    else if (errno != EEXIST) return -1;
+  }
+  return ::open(folder().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+QString folderTrouble(int error) {
+  struct stat st {};
+  const bool link = lstatOk(folder(), st) && S_ISLNK(st.st_mode);
+  return kFolderCannotBeRead.arg(shown(folder()), link ? kFolderIsLink : reason(error));
 }
 
 // Writes the whole line and flushes it to the disk: 0, or the errno.
@@ -82,19 +103,30 @@ std::string lineOf(const std::string& verb, const std::vector<fs::path>& paths) 
 QString doneWord(const std::string& kind) {
   if (kind == "copy") return QStringLiteral("copied");
   if (kind == "delete") return QStringLiteral("deleted");
+  if (kind == "save") return QStringLiteral("saved");
   return QStringLiteral("moved");
 }
 
+long long nanosecondsOf(const timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; }
+
 // A record's bytes, read only from a plain file and never beyond the largest record; a
 // message for the user when it cannot be.
-std::variant<std::string, QString> readRecord(const fs::path& file) {
+std::variant<Record, QString> readRecord(int folderFd, const fs::path& file) {
+  const std::string name = file.filename().native();
   struct stat st {};
-  if (!lstatOk(file, st) || !S_ISREG(st.st_mode)) return kNotAFile.arg(shown(file));
-  const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+    return kNotAFile.arg(shown(file));
+  const Descriptor fd(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return kCannotRead.arg(shown(file), reason(errno));
   if (::fstat(fd.get(), &st) != 0) return kCannotRead.arg(shown(file), reason(errno));
   if (!S_ISREG(st.st_mode)) return kNotAFile.arg(shown(file));
   if (st.st_size > kLargestRecord) return kTooLarge.arg(shown(file));
+  Record record{file, {}, identityOfOpen(fd.get()).birth, 0};
+#ifdef __APPLE__
+  record.modified = nanosecondsOf(st.st_mtimespec);
+#else
+  record.modified = nanosecondsOf(st.st_mtim);
+#endif
   std::string text;
   std::array<char, 1 << 14> buffer{};
   for (;;) {
@@ -105,25 +137,37 @@ std::variant<std::string, QString> readRecord(const fs::path& file) {
     text.append(buffer.data(), static_cast<size_t>(n));
     if (text.size() > static_cast<size_t>(kLargestRecord)) return kTooLarge.arg(shown(file));
   }
-  return text;
-}
-
-// A record has gone from the folder: the folder goes too once it is empty.
-void removedFrom(const fs::path& records) {
-  if (::rmdir(records.c_str()) == 0) syncFolder(records.parent_path());
-  else syncFolder(records);
-}
-
-Line parsed(const std::string& text) {
-  Line line;
-  size_t start = 0;
-  for (size_t space; start <= text.size(); start = space + 1) {
-    space = std::min(text.find(' ', start), text.size());
-    const std::string word = text.substr(start, space - start);
-    if (start == 0) line.verb = word;
-    else if (!word.empty()) line.words.push_back(decoded(word));
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  // A file named like a record that does not begin as one is not the program's; one stopped
+  // before its first line was whole announced no step.
+  const bool cutAtOnce = lines.empty() && (kHeader + "\n").rfind(text, 0) == 0;
+  if (!cutAtOnce && (lines.empty() || lines.front() != kHeader)) return kNotARecord.arg(shown(file));
+  for (size_t i = 1; i < lines.size(); ++i) {
+    Line line;
+    size_t start = 0;
+    for (size_t space; start <= lines[i].size(); start = space + 1) {
+      space = std::min(lines[i].find(' ', start), lines[i].size());
+      const std::string word = lines[i].substr(start, space - start);
+      if (start == 0) line.verb = word;
+      else if (!word.empty()) line.words.push_back(decoded(word));
+    }
+    record.lines.push_back(std::move(line));
   }
-  return line;
+  return record;
+}
+
+// Removes the record through the folder opened as itself: 0, or the errno.
+int removeRecord(const fs::path& file) {
+  if (const int e = fault(EntryMove::Step::Remove, file)) return e;
+  const Descriptor records(openFolder(false));
+  if (records.get() < 0) return errno;
+  if (::unlinkat(records.get(), file.filename().c_str(), 0) != 0) return errno;
+  // The folder goes too once it is empty.
+  if (::rmdir(folder().c_str()) == 0) syncFolder(dataFolder());
+  else ::fsync(records.get());
+  return 0;
 }
 
 }  // namespace
@@ -151,6 +195,10 @@ void Writer::note(const std::string& verb, const std::vector<fs::path>& paths) {
 
 void Writer::note(const std::string& verb, const Identity& id) { note(verb, {fs::path(identityWord(id))}); }
 
+Announce Writer::announcer() {
+  return [this](const std::string& verb, const std::vector<fs::path>& paths) { note(verb, paths); };
+}
+
 void Writer::create() {
   const auto refuse = [this](int e) {
     broken_ = true;
@@ -160,21 +208,35 @@ void Writer::create() {
   };
   if (broken_) refuse(EIO);
   if (const int e = fault(EntryMove::Step::Note, folder())) refuse(e);
-  struct stat data {};
-  if (::stat(dataFolder().c_str(), &data) != 0) refuse(errno);
-  const std::optional<Identity> source = identityOf(from_);
-  if (!source) refuse(ENOENT);
-  if (::mkdir(folder().c_str(), S_IRWXU) != 0 && errno != EEXIST) refuse(errno);
+  const std::optional<Identity> data = folderIdentity(dataFolder());
+  if (!data) refuse(errno);
+  std::optional<Identity> source;
+  try {
+    source = identityOf(from_);
+  } catch (const std::exception&) {
+    refuse(EIO);
+  }
+  if (!source && kind_ != "save") refuse(ENOENT);
+  const Descriptor records(openFolder(true));
+  if (records.get() < 0) refuse(errno == ELOOP ? ENOTDIR : errno);
   for (long n = 1; fd_ < 0; ++n) {
-    const fs::path file = folder() / (kFilePrefix + std::to_string(n) + kFileSuffix);
-    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd_ >= 0) file_ = file;
+    const std::string name = kFilePrefix + std::to_string(n) + kFileSuffix;
+    fd_ = ::openat(records.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
+                   S_IRUSR | S_IWUSR);
+    if (fd_ >= 0) file_ = folder() / name;
     else if (errno != EEXIST) refuse(errno);
   }
-  write(kHeader + "\n" + lineOf(kind_, {from_, to_}) +
-        lineOf("data", {dataFolder(), fs::path(identityWord(identityOf(data)))}) +
-        lineOf("source", {fs::path(identityWord(*source))}));
-  syncFolder(folder());
+  std::string head = kHeader + "\n" + lineOf(kind_, {from_, to_}) +
+                     lineOf("data", {dataFolder(), fs::path(identityWord(*data))}) +
+                     lineOf("source", {fs::path(source ? identityWord(*source) : "none")});
+  // The Desktop the move was made for: the next start looks for its entries there, even once
+  // the user's settings name another.
+  try {
+    head += lineOf("desktop", {UserFolders::desktop().fsPath()});
+  } catch (const std::exception&) {
+  }
+  write(head);
+  ::fsync(records.get());
 }
 
 void Writer::write(const std::string& line) {
@@ -190,58 +252,58 @@ void Writer::finish() {
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
-  if (keep_) return;
   // A record left behind only says again, at the next start, where the entry is.
-  if (fault(EntryMove::Step::Remove, file_) == 0 && ::unlink(file_.c_str()) == 0) removedFrom(folder());
+  if (!keep_) removeRecord(file_);
 }
 
 Found left() {
   Found found;
   if (folder().empty() || !stands(folder())) return found;
-  std::vector<fs::path> files;
-  try {
-    for (const fs::path& file : entriesOf(folder()))
-      if (numberOf(file) > 0) files.push_back(file);
-  } catch (const std::exception&) {
-    const Descriptor fd(::open(folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    found.unreadable << kFolderCannotBeRead.arg(shown(folder()), reason(fd.get() < 0 ? errno : EIO));
+  const Descriptor records(openFolder(false));
+  if (records.get() < 0) {
+    found.unreadable << folderTrouble(errno);
     return found;
   }
-  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return numberOf(a) < numberOf(b); });
-  for (const fs::path& file : files) {
-    const auto text = readRecord(file);
-    if (const QString* why = std::get_if<QString>(&text)) {
-      found.unreadable << *why;
-      continue;
+  std::vector<std::string> names;
+  {
+    const int listing = ::dup(records.get());
+    DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!dir) {
+      if (listing >= 0) ::close(listing);
+      found.unreadable << folderTrouble(errno);
+      return found;
     }
-    const std::string& bytes = std::get<std::string>(text);
-    std::vector<std::string> lines;
-    for (size_t start = 0, end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
-      lines.push_back(bytes.substr(start, end - start));
-    // A file named like a record that does not begin as one is not the program's; one stopped
-    // before its first line was whole announced no step.
-    const bool cutAtOnce = lines.empty() && (kHeader + "\n").rfind(bytes, 0) == 0;
-    if (!cutAtOnce && (lines.empty() || lines.front() != kHeader)) {
-      found.unreadable << kNotARecord.arg(shown(file));
-      continue;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir))
+      if (numberOf(entry->d_name) > 0) names.emplace_back(entry->d_name);
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0) {
+      found.unreadable << folderTrouble(error);
+      return found;
     }
-    Record record{file, {}};
-    for (size_t i = 1; i < lines.size(); ++i) record.lines.push_back(parsed(lines[i]));
-    found.records.push_back(std::move(record));
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return numberOf(a) < numberOf(b); });
+  for (const std::string& name : names) {
+    auto read = readRecord(records.get(), folder() / name);
+    if (const QString* why = std::get_if<QString>(&read)) found.unreadable << *why;
+    else found.records.push_back(std::move(std::get<Record>(read)));
   }
   return found;
 }
 
 void append(const fs::path& file, const std::string& verb, const std::vector<fs::path>& paths) {
-  const Descriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+  const Descriptor records(openFolder(false));
+  const Descriptor fd(records.get() < 0 ? -1
+                                        : ::openat(records.get(), file.filename().c_str(),
+                                                   O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
   const int e = fd.get() < 0 ? errno : writeFlushed(fd.get(), file, lineOf(verb, paths));
   if (e != 0) fail(QStringLiteral("Could not write the record %1: %2").arg(shown(file), reason(e)));
 }
 
 void remove(const fs::path& file) {
-  if (const int e = removeEntry(file, false); e != 0 && e != ENOENT)
+  if (const int e = removeRecord(file); e != 0 && e != ENOENT)
     fail(QStringLiteral("Could not remove the record %1: %2").arg(shown(file), reason(e)));
-  removedFrom(file.parent_path());
 }
 
 void awaitSave(const fs::path& file) {
