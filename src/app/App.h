@@ -6,9 +6,9 @@
 #include <memory>
 #include <thread>
 
-#include "platform/FolderItem.h"
+#include "moves/FolderItem.h"
+#include "moves/MoveRecovery.h"
 #include "platform/InstanceLock.h"
-#include "platform/MoveRecovery.h"
 
 // The application object: one instance for the whole run, reached through App::current().
 class App : public QApplication {

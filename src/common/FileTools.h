@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "platform/FolderItem.h"
+#include "moves/FolderItem.h"
 
 // The file operations the whole program shares. None returns an error code: expected
 // problems are shown to the user, runtime errors go to the exception report, and callers

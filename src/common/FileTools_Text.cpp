@@ -6,9 +6,9 @@
 #include "common/ErrorGuard.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
+#include "moves/EntryTree.h"
+#include "moves/MoveRecord.h"
 #include "platform/Dialogs.h"
-#include "platform/EntryTree.h"
-#include "platform/MoveRecord.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/FolderItem.h"
+#include "moves/FolderItem.h"
 
 // The one way the program opens picture files. Only regular files are opened (a link to one
 // counts): a named pipe or a device among the pictures would block the program for ever. A

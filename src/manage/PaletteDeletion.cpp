@@ -4,9 +4,9 @@
 #include "common/RtrnDateString.h"
 #include "common/RuntimeException.h"
 #include "common/winOKCancel.h"
-#include "platform/EntryMove.h"
-#include "platform/EntryTree.h"
-#include "platform/MoveRecord.h"
+#include "moves/EntryMove.h"
+#include "moves/EntryTree.h"
+#include "moves/MoveRecord.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"
 

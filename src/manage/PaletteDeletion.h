@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "platform/FolderItem.h"
-#include "platform/MoveRecovery.h"
+#include "moves/FolderItem.h"
+#include "moves/MoveRecovery.h"
 
 // Deleting the current palette. Its pictures are kept on the Desktop; its slot stays in the
 // list as a freed slot for the next new palette, and the first palette becomes current.

@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "platform/FolderItem.h"
+#include "moves/FolderItem.h"
 
 class QPainter;
 

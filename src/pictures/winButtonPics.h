@@ -8,9 +8,9 @@
 
 #include "common/ModalSeam.h"
 #include "common/QuitRequest.h"
+#include "moves/FolderItem.h"
 #include "palette/winMain.h"
 #include "pictures/PictureCanvas.h"
-#include "platform/FolderItem.h"
 
 // The current palette's button pictures: the folder check that moves files breaking the
 // rules to the Desktop, the list and review of the pictures, adding a picture file and

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/FolderItem.h"
+#include "moves/FolderItem.h"
 
 class QWidget;
 

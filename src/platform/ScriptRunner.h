@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "platform/FolderItem.h"
+#include "moves/FolderItem.h"
 
 // Runs the script file of the application bundle with a list of texts. On macOS the script
 // is a compiled AppleScript run through osascript; elsewhere it is run directly. The texts

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/EntryMove.h"
+#include "moves/EntryMove.h"
 
 // Thrown by a fault, it stands for the end of the process: nothing after it runs, and
 // nothing of the program catches it.

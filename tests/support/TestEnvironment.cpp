@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include "moves/MoveRecord.h"
 #include "platform/Dialogs.h"
-#include "platform/MoveRecord.h"
 #include "platform/SystemLog.h"
 
 namespace {

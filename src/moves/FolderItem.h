@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/EntryMove.h"
+#include "moves/EntryMove.h"
 
 // A location in the file system, file or folder, existing or not. A default-constructed
 // item is "no item": every operation on it but isNull() raises MissingObjectException.

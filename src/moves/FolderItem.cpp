@@ -1,4 +1,4 @@
-#include "platform/FolderItem.h"
+#include "moves/FolderItem.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "common/RuntimeException.h"
-#include "platform/EntryMove.h"
+#include "moves/EntryMove.h"
 
 FolderItem::FolderItem(const QString& path)
     : path_(path.isEmpty() ? QString() : QDir::cleanPath(QDir(path).absolutePath())) {}

@@ -1,4 +1,4 @@
-#include "platform/MoveRecovery.h"
+#include "moves/MoveRecovery.h"
 
 #include <sys/stat.h>
 
@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "common/RuntimeException.h"
-#include "platform/EntryTree.h"
-#include "platform/MoveRecord.h"
+#include "moves/EntryTree.h"
+#include "moves/MoveRecord.h"
 
 namespace MoveRecovery {
 namespace {

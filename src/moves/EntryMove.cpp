@@ -1,4 +1,4 @@
-#include "platform/EntryMove.h"
+#include "moves/EntryMove.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/RuntimeException.h"
-#include "platform/EntryTree.h"
-#include "platform/MoveRecord.h"
+#include "moves/EntryTree.h"
+#include "moves/MoveRecord.h"
 
 namespace EntryMove {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/MoveRecord.h"
+#include "moves/MoveRecord.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EntryMove.h"
+#include "moves/EntryMove.h"
 
 // The steps that moves, copies and their recovery are made of, on entries named by their own
 // byte names. Every step that changes the file system first asks the test fault.

@@ -14,9 +14,9 @@
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
 #include "manage/PaletteDeletion.h"
-#include "platform/EntryTree.h"
-#include "platform/MoveRecord.h"
-#include "platform/MoveRecovery.h"
+#include "moves/EntryTree.h"
+#include "moves/MoveRecord.h"
+#include "moves/MoveRecovery.h"
 #include "support/MoveFaults.h"
 #include "support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "platform/EntryTree.h"
+#include "moves/EntryTree.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "common/RuntimeException.h"
-#include "platform/FolderItem.h"
+#include "moves/FolderItem.h"
 
 namespace EntryTree {
 
