@@ -37,8 +37,10 @@ Result move(const fs::path& from, const fs::path& to, MoveRecord::Writer& record
 // its name where the file system has no rename that refuses an existing name (a second name
 // for a file, or a rename over an entry that holds the name): a Rename fault of EINVAL stands
 // for such a file system. List comes before a folder is listed, and makes the
-// listing fail with the errno it answers.
-enum class Step { Rename, Remove, Copy, Write, Note, Link, List };
+// listing fail with the errno it answers. Open comes before a file or folder of the user's or
+// the program's is looked at or opened to be read (the state file, the records' folder, a
+// picture), and makes that fail with the errno it answers, as a flaky disk would.
+enum class Step { Rename, Remove, Copy, Write, Note, Link, List, Open };
 using Fault = std::function<int(Step step, const fs::path& path, const fs::path& to)>;
 void setFault(Fault fault);  // empty: none
 
