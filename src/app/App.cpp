@@ -49,9 +49,11 @@ const QString kMovesWaiting = QStringLiteral(
     "Tavelin cannot lock its data folder %1, so it does not put right the moves that were stopped before they had "
     "finished: another Tavelin may be making them. Each entry stays where it is until a start that can lock the "
     "folder puts it right:");
+const QString kSavesPutRight =
+    QStringLiteral("Tavelin was stopped, last time, while it was saving the palettes. It has put this right:");
 const QString kUnaccounted = QStringLiteral(
     "These entries carry names that Tavelin gives its own entries only while it moves or saves them, and no record "
-    "tells what they are, so Tavelin leaves them where they are:");
+    "tells what they are. They are yours to look at, keep or delete; Tavelin never touches them:");
 const QString kOpenLogLine = QStringLiteral("Exception: App: Opening");
 const QString kProgramStartLogLine = QStringLiteral("Exception - main: %1");
 const QString kProgramStartMessage = QStringLiteral("Tavelin cannot go on and closes: %1");
@@ -230,15 +232,17 @@ void App::PutRightInterruptedMoves() {
 void App::TellWhatWasPutRight() {
   MoveRecovery::Outcome outcome = std::move(recovered_);
   recovered_ = {};
-  PaletteDeletion::finishInterrupted(outcome.deletions, outcome.putRight, outcome.stillLeft);
+  PaletteDeletion::finishInterrupted(outcome);
   QStringList parts;
   const auto part = [&](const QString& heading, const QStringList& lines, const QString& between) {
     if (!lines.isEmpty()) parts << heading + "\n\n" + lines.join(between);
   };
+  part(kSavesPutRight, outcome.saves, "\n\n");
   part(kMovesPutRight, outcome.putRight, "\n\n");
   part(kMovesLeft, outcome.stillLeft, "\n\n");
   part(holdsDataFolder_ ? kRecordsLeftAlone : kMovesWaiting.arg(appSupportFolder.path()), outcome.notActedOn, "\n\n");
   part(kUnaccounted, outcome.unaccounted, "\n");
+  parts << outcome.unlooked;
   if (!parts.isEmpty()) Dialogs::messageBox(parts.join("\n\n"));
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <string>
 
 #include "moves/FolderItem.h"
 
@@ -22,6 +24,18 @@ bool rbHasExtension(const QString& name);
 // The whole content of a text file (UTF-8, unchanged); the empty text when there is none,
 // and after the report when it cannot be read or is not valid UTF-8.
 QString rsStringFile(const FolderItem& file);
+
+// A regular file's bytes (following a link), read whole through one opening, with what
+// identifies the version read. Raises IOException when it is no regular file, and when it
+// cannot be opened or read: what it holds is then unknown.
+struct WholeFile {
+  QByteArray bytes;
+  std::string stamp;
+};
+WholeFile readWholeFile(const FolderItem& file);
+// The bytes of the file as its text, as rsStringFile reads it; the empty text after
+// rsStringFile's report when they are not valid UTF-8.
+QString rsStringOfBytes(const QByteArray& bytes, const FolderItem& file);
 
 // Writes the content into the folder's file of that name (".txt" added when the name has
 // no extension), replacing it atomically. A name holding "/" or a line feed writes nothing

@@ -6,6 +6,7 @@
 #include "common/RtrnBoolean.h"
 #include "common/RuntimeException.h"
 #include "common/TextCleanup.h"
+#include "moves/MoveRecord.h"
 #include "platform/Dialogs.h"
 #include "platform/UserFolders.h"
 
@@ -98,7 +99,9 @@ void MoveRenameIfNecessary(const FolderItem& item, const FolderItem& destination
     if (source.isNull()) throw MissingObjectException(QStringLiteral("%1 has no parent folder.").arg(item.path()));
     // Any entry standing there takes the name, a link to nothing included.
     const auto taken = [&](const QString& candidate, bool inSourceToo) {
-      return requiredChild(destination, candidate).entryStands() ||
+      // A place that a stopped move may still put an entry in is taken too.
+      const FolderItem there = requiredChild(destination, candidate);
+      return there.entryStands() || MoveRecord::reserved(there.fsPath()) ||
              (inSourceToo && requiredChild(source, candidate).entryStands());
     };
     // Straight to the arrival name, never renamed in the source first: a failed move leaves

@@ -1,6 +1,11 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <array>
 
 #include "app/App.h"
 #include "common/ErrorGuard.h"
@@ -27,6 +32,16 @@ ReportLocation at(const QString& method) { return ReportLocation::moduleMethod("
 
 bool refusedName(const QString& name) {
   return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\n'));
+}
+
+// Bytes that are not UTF-8 would come back altered, and a later write of the text would put
+// the altered text in place of the file: such a file is not read at all.
+QString textOf(const QByteArray& bytes, const FolderItem& file) {
+  QStringDecoder decode(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  QString text = decode(bytes);
+  if (decode.hasError()) throw IOException(QStringLiteral("%1 is not UTF-8 text.").arg(file.path()));
+  return text;
 }
 
 }  // namespace
@@ -113,18 +128,39 @@ bool rbHasExtension(const QString& name) {
 QString rsStringFile(const FolderItem& file) {
   return guarded(at("rsStringFile"), [&] {
     if (file.isNull() || !file.exists()) return QString();
-    QFile in(file.path());
-    // Only a regular file: opening a named pipe or a device would block start-up for ever.
-    if (!QFileInfo(file.path()).isFile() || !in.open(QIODevice::ReadOnly))
-      throw IOException(QStringLiteral("Could not open %1 for reading.").arg(file.path()));
-    // Bytes that are not UTF-8 would come back altered, and a later write of the text would
-    // put the altered text in place of the file: such a file is not read at all.
-    QStringDecoder decode(QStringConverter::Utf8,
-                          QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decode(in.readAll());
-    if (decode.hasError()) throw IOException(QStringLiteral("%1 is not UTF-8 text.").arg(file.path()));
-    return text;
+    return textOf(readWholeFile(file).bytes, file);
   });
+}
+
+QString rsStringOfBytes(const QByteArray& bytes, const FolderItem& file) {
+  return guarded(at("rsStringFile"), [&] { return textOf(bytes, file); });
+}
+
+WholeFile readWholeFile(const FolderItem& file) {
+  const std::filesystem::path path = file.fsPath();
+  const auto unreadable = [&](int error) {
+    throw IOException(QStringLiteral("Could not read %1: %2").arg(file.path(), EntryTree::reason(error)));
+  };
+  int e = EntryTree::fault(EntryMove::Step::Open, path);
+  // Non-blocking, so that a named pipe standing there cannot hold the program up.
+  const EntryTree::Descriptor fd(e != 0 ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (e == 0 && fd.get() < 0) e = errno;
+  if (e != 0) unreadable(e);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) unreadable(errno);
+  // Only a regular file: a named pipe or a device would block start-up for ever.
+  if (!S_ISREG(st.st_mode)) throw IOException(QStringLiteral("Could not open %1 for reading.").arg(file.path()));
+  WholeFile whole;
+  whole.stamp = EntryTree::stampOfOpen(fd.get());
+  std::array<char, 1 << 16> buffer{};
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) unreadable(errno);
+    if (n == 0) break;
+    whole.bytes.append(buffer.data(), n);
+  }
+  return whole;
 }
 
 void StringToFileItem(const QString& content, const QString& fileName, const FolderItem& folder) {

@@ -30,6 +30,12 @@ const QString kKept = QStringLiteral(
 const QString kKeptPicturesGone = QStringLiteral(
     "The palette %1 (%2) is not deleted: its pictures are neither in %3 nor at %4, where they were being sent, so "
     "the palette is kept.");
+const QString kSpentListed = QStringLiteral(
+    "%1 deleted the palette %2 (%3) and moved its pictures to %4, but the palettes were saved since with the palette "
+    "in them, so it no longer acts: the palette stays, without those pictures. Delete the palette again, or move "
+    "its pictures back, and this record is removed at the next start.");
+const QString kNotDeletedUnread = QStringLiteral(
+    "The palette %1 is not deleted: the palettes file, against which the deletion is recorded, cannot be read now. %2");
 const QString kWaiting = QStringLiteral(
     "The palette %1 (%2) is kept until its pictures are shown to have left %3; Tavelin looks again at its next start.");
 
@@ -64,7 +70,8 @@ bool allowed() {
   return KM::CountActivePalette() > 1 && KM::paleName.compare(kFirstPalette, Qt::CaseInsensitive) != 0;
 }
 
-void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop, const QString& paletteName) {
+void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop, const QString& paletteName,
+                        const QString& alias) {
   const FolderItem folder = childOf(childOf(dataFolder, kPicturesFolder), paletteName);
   if (!folder.exists()) return;
   // Only a folder with no entry at all goes; a plain remove refuses anything else.
@@ -78,10 +85,15 @@ void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop,
   MoveRecord::Writer record("delete", folder.fsPath(), childOf(target, paletteName).fsPath());
   record.begin();
   try {
-    record.note("state", {EntryTree::stampOf(childOf(dataFolder, KM::stateFileName).fsPath())});
+    try {
+      record.note("state", {EntryTree::stampOf(childOf(dataFolder, KM::stateFileName).fsPath())});
+    } catch (const IOException& error) {
+      throw IOException(kNotDeletedUnread.arg(paletteName, EntryTree::asSentence(error.message())));
+    }
+    if (!alias.isEmpty()) record.note("alias", {std::filesystem::path(alias.toUtf8().toStdString())});
     // Any entry there takes the name, a link to nothing included, also one that appears
     // meanwhile: the folder then goes one level deeper.
-    if (target.child(paletteName).entryStands() ||
+    if (target.child(paletteName).entryStands() || MoveRecord::reserved(childOf(target, paletteName).fsPath()) ||
         EntryMove::move(folder.fsPath(), childOf(target, paletteName).fsPath(), record) != EntryMove::Result::Done) {
       const FolderItem stamped = childOf(target, RtrnDateString::rsAlphaDateTime(kStampKind) + paletteName);
       record.note("aim", {childOf(stamped, paletteName).fsPath()});
@@ -126,10 +138,11 @@ void freeSlot(qint64 index) {
   KM::paletteActiveChange = true;
 }
 
-void finishInterrupted(const std::vector<MoveRecovery::Deletion>& deletions, QStringList& putRight,
-                       QStringList& stillLeft) {
+void finishInterrupted(MoveRecovery::Outcome& outcome) {
   using Decision = MoveRecovery::Deletion::Decision;
-  for (const MoveRecovery::Deletion& deletion : deletions) {
+  QStringList& putRight = outcome.putRight;
+  QStringList& stillLeft = outcome.stillLeft;
+  for (const MoveRecovery::Deletion& deletion : outcome.deletions) {
     // The first palette is never deleted, and a freed slot was saved freed already.
     qint64 slot = -1;
     for (qint64 i = 1; i < static_cast<qint64>(KM::DP.size()); ++i)
@@ -157,6 +170,15 @@ void finishInterrupted(const std::vector<MoveRecovery::Deletion>& deletions, QSt
       case Decision::KeptPicturesGone:
         if (slot >= 0) told << kKeptPicturesGone.arg(deletion.palette, alias, folder, sent);
         break;
+      case Decision::Spent:
+        // The palettes were saved with the palette listed: the list and the folders disagree
+        // until the user deletes it again or takes its pictures back.
+        if (slot >= 0 && deletion.picturesStand && !deletion.alias.isEmpty() &&
+            alias.compare(deletion.alias, Qt::CaseInsensitive) == 0) {
+          outcome.notActedOn << kSpentListed.arg(EntryTree::shown(deletion.record), deletion.palette, alias, sent);
+          continue;
+        }
+        break;
     }
     if (deletion.recordStays) continue;
     try {
@@ -171,7 +193,7 @@ void finishInterrupted(const std::vector<MoveRecovery::Deletion>& deletions, QSt
 bool confirmAndDelete() {
   if (!RtrnBoolean::rbOKCancel(kConfirmation, kCancelIsDefault, kConfirmationTitle)) return false;
   PaletteView& window = readyToDelete();
-  clearPictureFolder(App::current().appSupportFolder, UserFolders::desktop(), KM::paleName);
+  clearPictureFolder(App::current().appSupportFolder, UserFolders::desktop(), KM::paleName, KM::paleAlias);
 
   freeSlot(KM::idxCP);
   KM::ShowCurrentPalette(window);

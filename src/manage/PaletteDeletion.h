@@ -19,16 +19,20 @@ bool allowed();
 // name when that name is taken there. Nothing happens when there is no such folder. Raises
 // when a step fails. A folder moved keeps its record until the palette list without the
 // palette has been saved, so that a stop before then frees the slot at the next start.
-void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop, const QString& paletteName);
+// The record names the palette's alias, so that a later start knows the palette if it is
+// listed again.
+void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop, const QString& paletteName,
+                        const QString& alias = {});
 
 // Frees a slot as a deletion does; the first palette becomes current when it was.
 void freeSlot(qint64 index);
 
 // The deletions that a stop interrupted, once the store is loaded: a palette whose pictures
-// are where the deletion sent them is deleted, any other kept. What the user is to be told
-// once, and at every start until it is put right.
-void finishInterrupted(const std::vector<MoveRecovery::Deletion>& deletions, QStringList& putRight,
-                       QStringList& stillLeft);
+// are where the deletion sent them is deleted, any other kept. A deletion that a save has made
+// spent is only told while the palette is listed and its pictures stand where it sent them.
+// What the user is to be told goes into the outcome: once, and at every start until it is put
+// right.
+void finishInterrupted(MoveRecovery::Outcome& outcome);
 
 // Asks first; false when the user declined, and nothing has changed. Otherwise the picture
 // folder is cleared away, the slot freed, the first palette made current and shown. A

@@ -20,34 +20,6 @@ namespace {
 using namespace EntryTree;
 using MoveRecord::Writer;
 
-// The link's target as a path from the root, and whether that path is tidy (without "." and
-// ".."): it is where tidying provably leads to the same entry.
-struct Reach {
-  fs::path path;
-  bool tidy;
-};
-
-Reach reachOf(const fs::path& link) {
-  const fs::path target = readLink(link);
-  if (target.is_absolute()) return {target, false};
-  std::error_code ec;
-  const fs::path folder = fs::canonical(link.parent_path(), ec);
-  if (ec) fail(QStringLiteral("Could not read the folder of %1: %2").arg(shown(link), QString::fromStdString(ec.message())));
-  const fs::path exact = folder / target;
-  const fs::path tidy = exact.lexically_normal();
-  bool climbs = false;
-  for (const fs::path& part : target) climbs = climbs || part == "..";
-  if (!climbs) return {tidy, true};
-  // ".." after a linked folder leads where the system reads it, which tidying may change.
-  struct stat a {}, b {};
-  const bool same = ::stat(exact.c_str(), &a) == 0 && ::stat(tidy.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-                    a.st_ino == b.st_ino;
-  return same ? Reach{tidy, true} : Reach{exact, false};
-}
-
-// The target that leads from anywhere to where the link leads now.
-fs::path targetFromAnywhere(const fs::path& link) { return reachOf(link).path; }
-
 // Gives a link of the program's own folders another target, in one step, the record told
 // first of the target it had.
 void retarget(const fs::path& link, const fs::path& target, const fs::path& former, Writer& record) {

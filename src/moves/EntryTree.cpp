@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "common/RuntimeException.h"
@@ -215,6 +216,19 @@ bool standsKnown(const fs::path& p) {
   return lstatKnown(p, st);
 }
 
+std::vector<fs::path> notPlainOnTheWay(const fs::path& anchor, const fs::path& p) {
+  std::vector<fs::path> found;
+  fs::path at = anchor;
+  const fs::path inside = p.lexically_relative(anchor);
+  for (auto part = inside.begin(); part != inside.end() && std::next(part) != inside.end(); ++part) {
+    at /= *part;
+    struct stat st {};
+    if (!lstatKnown(at, st)) break;
+    if (!S_ISDIR(st.st_mode)) found.push_back(at);
+  }
+  return found;
+}
+
 long long modifiedOf(const struct stat& st) {
   const timespec modified = timesOf(st)[1];
   return nanoseconds(modified.tv_sec, modified.tv_nsec);
@@ -305,12 +319,20 @@ std::optional<Identity> identityFromWord(const std::string& word) {
                   parts.size() == 3 ? static_cast<long long>(*parts[2]) : 0};
 }
 
-std::string stampOf(const fs::path& file) {
-  const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+std::string stampOfOpen(int fd) {
   struct stat st {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return "none";
-  return identityWord(identityOfOpen(fd.get())) + ":" + std::to_string(modifiedOf(st)) + ":" +
+  if (::fstat(fd, &st) != 0) fail(QStringLiteral("Could not look at a file just opened: %1").arg(reason(errno)));
+  return identityWord(identityOfOpen(fd)) + ":" + std::to_string(modifiedOf(st)) + ":" +
          std::to_string(static_cast<long long>(st.st_size));
+}
+
+std::string stampOf(const fs::path& file) {
+  if (!standsKnown(file)) return "none";
+  int e = fault(Step::Open, file);
+  const Descriptor fd(e != 0 ? -1 : ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (e == 0 && fd.get() < 0) e = errno;
+  if (e != 0) fail(QStringLiteral("Could not read %1: %2").arg(shown(file), reason(e)));
+  return stampOfOpen(fd.get());
 }
 
 fs::path nameBeside(const fs::path& entry, const std::string& tag, const std::function<int(const fs::path&)>& attempt,
@@ -367,6 +389,26 @@ bool isFreshLinkName(const fs::path& candidate, const fs::path& link) {
   return candidate.parent_path() == link.parent_path() && isNumbered(candidate.filename().native(), kFreshLinkBase, true);
 }
 
+Reach reachOf(const fs::path& link) {
+  const fs::path target = readLink(link);
+  if (target.is_absolute()) return {target, false};
+  std::error_code ec;
+  const fs::path folder = fs::canonical(link.parent_path(), ec);
+  if (ec) fail(QStringLiteral("Could not read the folder of %1: %2").arg(shown(link), QString::fromStdString(ec.message())));
+  const fs::path exact = folder / target;
+  const fs::path tidy = exact.lexically_normal();
+  bool climbs = false;
+  for (const fs::path& part : target) climbs = climbs || part == "..";
+  if (!climbs) return {tidy, true};
+  // ".." after a linked folder leads where the system reads it, which tidying may change.
+  struct stat a {}, b {};
+  const bool same = ::stat(exact.c_str(), &a) == 0 && ::stat(tidy.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+                    a.st_ino == b.st_ino;
+  return same ? Reach{tidy, true} : Reach{exact, false};
+}
+
+fs::path targetFromAnywhere(const fs::path& link) { return reachOf(link).path; }
+
 void retarget(const fs::path& link, const fs::path& target, const std::function<void(const fs::path& fresh)>& announce) {
   for (int n = 1; n < 1000; ++n) {
     const fs::path fresh = link.parent_path() / (kFreshLinkBase + "-" + std::to_string(n));
@@ -378,7 +420,11 @@ void retarget(const fs::path& link, const fs::path& target, const std::function<
     }
     int e = fault(Step::Rename, fresh, link);
     if (e == 0 && ::rename(fresh.c_str(), link.c_str()) != 0) e = errno;
-    if (e == 0) return;
+    if (e == 0) {
+      // The new target outlasts a power cut before the folder moves, or the record goes.
+      syncFolder(link.parent_path());
+      return;
+    }
     ::unlink(fresh.c_str());
     fail(QStringLiteral("Could not rewrite the link %1: %2").arg(shown(link), reason(e)));
   }
@@ -441,6 +487,10 @@ void replaceFile(const fs::path& file, const std::string& bytes, const Announce&
     if (announce) announce("made", {fs::path(identityWord(identityOfOpen(out.get())))});
     int e = writeAll(out.get(), bytes.data(), static_cast<ssize_t>(bytes.size()));
     if (e == 0) e = fault(Step::Write, real, temp);
+    // The owner too, where the system lets this user give it (a save run by root).
+    if (e == 0 && had && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+        ::fchown(out.get(), st.st_uid, st.st_gid) != 0 && errno != EPERM)
+      e = errno;
     if (e == 0 && ((had && ::fchmod(out.get(), st.st_mode & 07777) != 0) || ::fsync(out.get()) != 0)) e = errno;
     if (e == 0) e = fault(Step::Rename, temp, real);
     if (e == 0 && ::rename(temp.c_str(), real.c_str()) != 0) e = errno;

@@ -38,6 +38,11 @@ fs::path readLink(const fs::path& link);
 // Whether the entry is a link with exactly that target.
 bool isLinkTo(const fs::path& p, const fs::path& target);
 
+// The entries on the way from the anchor down to the entry, neither included, that are not
+// plain folders (a link above all: the entry is reached only by following it), in order. The
+// walk stops at the first entry absent; one that cannot be looked at raises.
+std::vector<fs::path> notPlainOnTheWay(const fs::path& anchor, const fs::path& p);
+
 // What tells an entry from every other on the system: a rename keeps it, a copy does not.
 // Inode numbers are reused, so the birth time (nanoseconds; 0 where the file system keeps
 // none, or a record written before it was noted) tells one life of a number from the next.
@@ -59,8 +64,10 @@ std::optional<Identity> folderIdentity(const fs::path& folder);
 std::string identityWord(const Identity& id);
 std::optional<Identity> identityFromWord(const std::string& word);
 // What tells one version of a file from the next, following a link: a save makes a new file,
-// and an edit changes its time. "none" where no file stands.
+// and an edit changes its time. "none" only where no entry stands at all; a file that cannot
+// be opened, a link to nothing among them, is unknown: that raises.
 std::string stampOf(const fs::path& file);
+std::string stampOfOpen(int fd);
 
 // The names the program gives entries of its own beside another's: the entry's name with the
 // tag ("name.tavelin-moving"), or the tag alone where that is too long, either numbered
@@ -80,6 +87,16 @@ bool isNameBeside(const fs::path& candidate, const fs::path& entry, const std::s
 bool isOwnName(const std::string& name);
 // The name a link rewritten in one step is first made under, beside it.
 bool isFreshLinkName(const fs::path& candidate, const fs::path& link);
+
+// A link's target as a path from the root, and whether that path is tidy (without "." and
+// ".."): it is where tidying provably leads to the same entry.
+struct Reach {
+  fs::path path;
+  bool tidy;
+};
+Reach reachOf(const fs::path& link);
+// The target that leads from anywhere to where the link leads now.
+fs::path targetFromAnywhere(const fs::path& link);
 
 // Replaces a link by one with another target, in one step: the new link is made under a name
 // of its own beside it, which `announce` is told first, then renamed over the old one.

@@ -9,6 +9,7 @@
 
 #include "common/RuntimeException.h"
 #include "moves/EntryMove.h"
+#include "moves/EntryTree.h"
 
 FolderItem::FolderItem(const QString& path)
     : path_(path.isEmpty() ? QString() : QDir::cleanPath(QDir(path).absolutePath())) {}
@@ -73,13 +74,18 @@ void FolderItem::createFolder() const {
   requireItem();
   if (!QDir().mkdir(path_))
     throw IOException(QStringLiteral("Could not create the folder %1.").arg(path_));
+  // A move into it may follow at once: the folder outlasts a power cut before anything does.
+  EntryTree::syncFolder(parent().fsPath());
 }
 
 void FolderItem::createFolders() const {
   requireItem();
   if (exists()) return;
+  std::vector<FolderItem> made;
+  for (FolderItem at = *this; !at.isNull() && !at.entryStands(); at = at.parent()) made.push_back(at);
   if (!QDir().mkpath(path_))
     throw IOException(QStringLiteral("Could not create the folder %1.").arg(path_));
+  for (const FolderItem& folder : made) EntryTree::syncFolder(folder.parent().fsPath());
 }
 
 void FolderItem::remove() const {

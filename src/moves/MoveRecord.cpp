@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <system_error>
 #include <variant>
 
+#include "common/RuntimeException.h"
 #include "platform/UserFolders.h"
 
 namespace MoveRecord {
@@ -24,6 +26,8 @@ const std::string kHeader = "Tavelin move record";
 const std::string kFilePrefix = "move-";
 const std::string kFileSuffix = ".txt";
 const std::string kFolderName = "MovesInProgress";
+// The name a record's head is written under before it is given a record's name.
+const std::string kHeadPrefix = ".record-head-";
 // Far more than the longest record a move writes: a file larger is not one.
 constexpr off_t kLargestRecord = 1 << 20;
 
@@ -33,10 +37,23 @@ const QString kNotARecord = QStringLiteral("%1 is not a record of Tavelin's.");
 const QString kTooLarge = QStringLiteral("%1 is too large to be a record of Tavelin's.");
 const QString kFolderCannotBeRead = QStringLiteral("%1, the folder of these records, cannot be read: %2.");
 const QString kFolderIsLink = QStringLiteral("it is a link, and Tavelin reads its records only in a folder of its own");
+const QString kMayWait = QStringLiteral(
+    " Moves that Tavelin was making when it was stopped may be waiting there; Tavelin puts them right at a start "
+    "that can read it.");
+const QString kSaveWouldUndoUnread = QStringLiteral(
+    "The records of the moves Tavelin was making when it was last stopped, in %1, could not all be read (%2), and "
+    "one of them may be a palette's deletion that saving the palettes now would undo. Start Tavelin again once "
+    "they can be read; it puts them right first.");
+const QString kSaveWouldUndo = QStringLiteral(
+    "The deletion of a palette that Tavelin was making when it was last stopped, recorded in %1, has not been put "
+    "right yet, and saving the palettes now would undo it. Start Tavelin again; it puts the deletion right first.");
 
 struct Settings {
   fs::path dataFolder;
   std::vector<fs::path> awaitingSave;
+  bool unsettled = false;
+  std::vector<fs::path> settled;
+  std::vector<fs::path> reserved;
 };
 
 Settings& settings() {
@@ -76,10 +93,18 @@ int openFolder(bool create) {
   return ::open(folder().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// Whether the records' folder could not be read, rather than shown to be none: a link or a
+// file in its place holds no record of the program's.
+bool folderUnknown(int error) {
+  struct stat st {};
+  return !(lstatOk(folder(), st) && !S_ISDIR(st.st_mode)) && error != ENOTDIR && error != ELOOP;
+}
+
 QString folderTrouble(int error) {
   struct stat st {};
   const bool link = lstatOk(folder(), st) && S_ISLNK(st.st_mode);
-  return kFolderCannotBeRead.arg(shown(folder()), link ? kFolderIsLink : reason(error));
+  return kFolderCannotBeRead.arg(shown(folder()), link ? kFolderIsLink : reason(error)) +
+         (folderUnknown(error) ? kMayWait : QString());
 }
 
 // Writes the whole line and flushes it to the disk: 0, or the errno.
@@ -109,39 +134,43 @@ QString doneWord(const std::string& kind) {
 
 // A record's bytes, read only from a plain file and never beyond the largest record; a
 // message for the user when it cannot be.
-std::variant<Record, QString> readRecord(int folderFd, const fs::path& file) {
+struct Unread {
+  QString why;
+  bool unknown;  // it could not be read, rather than shown to be no record
+};
+
+std::variant<Record, Unread> readRecord(int folderFd, const fs::path& file) {
   const std::string name = file.filename().native();
   struct stat st {};
   if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-    return kNotAFile.arg(shown(file));
+    return Unread{kNotAFile.arg(shown(file)), false};
   const Descriptor fd(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return kCannotRead.arg(shown(file), reason(errno));
-  if (::fstat(fd.get(), &st) != 0) return kCannotRead.arg(shown(file), reason(errno));
-  if (!S_ISREG(st.st_mode)) return kNotAFile.arg(shown(file));
-  if (st.st_size > kLargestRecord) return kTooLarge.arg(shown(file));
+  if (fd.get() < 0) return Unread{kCannotRead.arg(shown(file), reason(errno)), true};
+  if (::fstat(fd.get(), &st) != 0) return Unread{kCannotRead.arg(shown(file), reason(errno)), true};
+  if (!S_ISREG(st.st_mode)) return Unread{kNotAFile.arg(shown(file)), false};
+  if (st.st_size > kLargestRecord) return Unread{kTooLarge.arg(shown(file)), false};
   Record record{file, {}, 0, modifiedOf(st)};
   try {
     record.birth = identityOfOpen(fd.get()).birth;
   } catch (const std::exception&) {
-    return kCannotRead.arg(shown(file), reason(EIO));
+    return Unread{kCannotRead.arg(shown(file), reason(EIO)), true};
   }
   std::string text;
   std::array<char, 1 << 14> buffer{};
   for (;;) {
     const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return kCannotRead.arg(shown(file), reason(errno));
+    if (n < 0) return Unread{kCannotRead.arg(shown(file), reason(errno)), true};
     if (n == 0) break;
     text.append(buffer.data(), static_cast<size_t>(n));
-    if (text.size() > static_cast<size_t>(kLargestRecord)) return kTooLarge.arg(shown(file));
+    if (text.size() > static_cast<size_t>(kLargestRecord)) return Unread{kTooLarge.arg(shown(file)), false};
   }
   std::vector<std::string> lines;
   for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     lines.push_back(text.substr(start, end - start));
-  // A file named like a record that does not begin as one is not the program's; one stopped
-  // before its first line was whole announced no step.
-  const bool cutAtOnce = lines.empty() && (kHeader + "\n").rfind(text, 0) == 0;
-  if (!cutAtOnce && (lines.empty() || lines.front() != kHeader)) return kNotARecord.arg(shown(file));
+  // A record gets its name only once its head is whole: a file named like one that does not
+  // begin with a whole head is not the program's.
+  if (lines.size() < 4 || lines.front() != kHeader) return Unread{kNotARecord.arg(shown(file)), false};
   for (size_t i = 1; i < lines.size(); ++i) {
     Line line;
     size_t start = 0;
@@ -170,7 +199,7 @@ int removeRecord(const fs::path& file) {
 
 }  // namespace
 
-void setDataFolder(const fs::path& dataFolder) { settings() = Settings{dataFolder, {}}; }
+void setDataFolder(const fs::path& dataFolder) { settings() = Settings{dataFolder, {}, false, {}, {}}; }
 const fs::path& dataFolder() { return settings().dataFolder; }
 fs::path folder() { return dataFolder().empty() ? fs::path() : dataFolder() / kFolderName; }
 
@@ -217,24 +246,87 @@ void Writer::create() {
   if (!source && kind_ != "save") refuse(ENOENT);
   const Descriptor records(openFolder(true));
   if (records.get() < 0) refuse(errno == ELOOP ? ENOTDIR : errno);
-  for (long n = 1; fd_ < 0; ++n) {
-    const std::string name = kFilePrefix + std::to_string(n) + kFileSuffix;
-    fd_ = ::openat(records.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
-                   S_IRUSR | S_IWUSR);
-    if (fd_ >= 0) file_ = folder() / name;
-    else if (errno != EEXIST) refuse(errno);
-  }
   std::string head = kHeader + "\n" + lineOf(kind_, {from_, to_}) +
                      lineOf("data", {dataFolder(), fs::path(identityWord(*data))}) +
                      lineOf("source", {fs::path(source ? identityWord(*source) : "none")});
   // The Desktop the move was made for: the next start looks for its entries there, even once
   // the user's settings name another.
+  fs::path desktop;
   try {
-    head += lineOf("desktop", {UserFolders::desktop().fsPath()});
+    desktop = UserFolders::desktop().fsPath();
+    head += lineOf("desktop", {desktop});
   } catch (const std::exception&) {
   }
-  write(head);
+  head += waysThroughLinks(desktop);
+
+  // The head is written whole under a name of its own, then given a record's name, so that a
+  // file named like a record is a whole record or none of the program's.
+  std::string headName;
+  for (long n = 1; fd_ < 0; ++n) {
+    headName = kHeadPrefix + std::to_string(n);
+    fd_ = ::openat(records.get(), headName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
+                   S_IRUSR | S_IWUSR);
+    if (fd_ < 0 && errno != EEXIST) refuse(errno);
+  }
+  file_ = folder() / headName;
+  try {
+    write(head);
+  } catch (const IOException&) {
+    ::unlinkat(records.get(), headName.c_str(), 0);
+    throw;
+  }
+  for (long n = 1;; ++n) {
+    const std::string name = kFilePrefix + std::to_string(n) + kFileSuffix;
+    int e = fault(EntryMove::Step::Note, folder() / name);
+    if (e == 0 && ::linkat(records.get(), headName.c_str(), records.get(), name.c_str(), 0) != 0) e = errno;
+    // A file system without hard links: the name is free, and only the start holding the data
+    // folder writes records.
+    if (e == EPERM || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK) {
+      struct stat st {};
+      if (::fstatat(records.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+      e = ::renameat(records.get(), headName.c_str(), records.get(), name.c_str()) == 0 ? 0 : errno;
+    }
+    if (e == EEXIST) continue;
+    if (e != 0) {
+      broken_ = true;
+      ::unlinkat(records.get(), headName.c_str(), 0);
+      refuse(e);
+    }
+    file_ = folder() / name;
+    break;
+  }
+  ::unlinkat(records.get(), headName.c_str(), 0);
   ::fsync(records.get());
+}
+
+// The links the user keeps at the program's folders that the move reaches its entries through,
+// each with where it leads and what identifies the folder there: recovery goes through one
+// only where both still hold.
+std::string Writer::waysThroughLinks(const fs::path& desktop) const {
+  std::string lines;
+  std::vector<fs::path> seen;
+  for (const fs::path& p : {from_, to_})
+    for (const fs::path& anchor : {dataFolder(), desktop}) {
+      const fs::path inside = p.lexically_relative(anchor);
+      if (anchor.empty() || inside.empty() || *inside.begin() == "..") continue;
+      std::vector<fs::path> way;
+      try {
+        way = notPlainOnTheWay(anchor, p);
+      } catch (const IOException&) {
+      }
+      for (const fs::path& link : way) {
+        struct stat st {};
+        std::error_code ec;
+        const fs::path real = fs::canonical(link, ec);
+        const std::optional<Identity> there = folderIdentity(link);
+        if (!lstatOk(link, st) || !S_ISLNK(st.st_mode) || ec || !there ||
+            std::find(seen.begin(), seen.end(), link) != seen.end())
+          continue;
+        seen.push_back(link);
+        lines += lineOf("via", {link, real, fs::path(identityWord(*there))});
+      }
+    }
+  return lines;
 }
 
 void Writer::write(const std::string& line) {
@@ -254,38 +346,71 @@ void Writer::finish() {
   if (!keep_) removeRecord(file_);
 }
 
-Found left() {
+namespace {
+
+// A head that a stop left under the name it is written under first: it announced no step.
+bool isLeftHead(int folderFd, const std::string& name) {
+  struct stat st {};
+  if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_size > kLargestRecord)
+    return false;
+  const Descriptor fd(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  if (::read(fd.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
+  const std::string header = kHeader + "\n";
+  return text.rfind(header, 0) == 0 || header.rfind(text, 0) == 0;
+}
+
+}  // namespace
+
+Found left(bool tidy) {
   Found found;
-  if (folder().empty() || !stands(folder())) return found;
-  const Descriptor records(openFolder(false));
-  if (records.get() < 0) {
-    found.unreadable << folderTrouble(errno);
+  if (folder().empty()) return found;
+  const auto unseen = [&](int error) {
+    found.unreadable << folderTrouble(error);
+    found.unseen = folderUnknown(error);
     return found;
-  }
+  };
+  struct stat st {};
+  int e = fault(EntryMove::Step::Open, folder());
+  if (e == 0 && !lstatOk(folder(), st)) e = errno;
+  if (e == ENOENT || e == ENOTDIR) return found;
+  if (e != 0) return unseen(e);
+  const Descriptor records(openFolder(false));
+  if (records.get() < 0) return unseen(errno);
   std::vector<std::string> names;
   {
     const int listing = ::dup(records.get());
     DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
     if (!dir) {
+      const int error = errno;
       if (listing >= 0) ::close(listing);
-      found.unreadable << folderTrouble(errno);
-      return found;
+      return unseen(error);
     }
     errno = 0;
-    while (const dirent* entry = ::readdir(dir))
+    std::vector<std::string> heads;
+    while (const dirent* entry = ::readdir(dir)) {
       if (numberOf(entry->d_name) > 0) names.emplace_back(entry->d_name);
+      else if (std::string(entry->d_name).rfind(kHeadPrefix, 0) == 0) heads.emplace_back(entry->d_name);
+    }
     const int error = errno;
     ::closedir(dir);
-    if (error != 0) {
-      found.unreadable << folderTrouble(error);
-      return found;
+    if (error != 0) return unseen(error);
+    for (const std::string& head : heads) {
+      if (tidy && isLeftHead(records.get(), head)) ::unlinkat(records.get(), head.c_str(), 0);
+      else if (tidy) found.unreadable << kNotARecord.arg(shown(folder() / head));
     }
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return numberOf(a) < numberOf(b); });
   for (const std::string& name : names) {
     auto read = readRecord(records.get(), folder() / name);
-    if (const QString* why = std::get_if<QString>(&read)) found.unreadable << *why;
-    else found.records.push_back(std::move(std::get<Record>(read)));
+    if (const Unread* why = std::get_if<Unread>(&read)) {
+      found.unreadable << why->why;
+      found.unseen = found.unseen || why->unknown;
+    } else {
+      found.records.push_back(std::move(std::get<Record>(read)));
+    }
   }
   return found;
 }
@@ -306,6 +431,34 @@ void remove(const fs::path& file) {
 
 void awaitSave(const fs::path& file) {
   if (!file.empty()) settings().awaitingSave.push_back(file);
+}
+
+void startFindings(bool unsettled, std::vector<fs::path> settled) {
+  settings().unsettled = unsettled;
+  settings().settled = std::move(settled);
+}
+
+std::optional<QString> whatASaveWouldUndo() {
+  if (!settings().unsettled) return std::nullopt;
+  const Found now = left();
+  if (now.unseen) return kSaveWouldUndoUnread.arg(shown(folder()), now.unreadable.join(QLatin1Char(' ')));
+  const auto among = [](const std::vector<fs::path>& files, const fs::path& file) {
+    return std::find(files.begin(), files.end(), file) != files.end();
+  };
+  for (const Record& record : now.records)
+    if (record.lines.front().verb == "delete" && !among(settings().settled, record.file) &&
+        !among(settings().awaitingSave, record.file))
+      return kSaveWouldUndo.arg(shown(record.file));
+  return std::nullopt;
+}
+
+void reserve(const fs::path& place) {
+  if (!place.empty()) settings().reserved.push_back(place.lexically_normal());
+}
+
+bool reserved(const fs::path& place) {
+  const std::vector<fs::path>& all = settings().reserved;
+  return std::find(all.begin(), all.end(), place.lexically_normal()) != all.end();
 }
 
 void stateSaved() {

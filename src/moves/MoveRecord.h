@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ class Writer {
 
  private:
   void create();
+  std::string waysThroughLinks(const fs::path& desktop) const;
   void write(const std::string& line);
 
   std::string kind_;
@@ -80,11 +82,15 @@ struct Found {
   // For the user: each entry named like a record, or the folder itself, that could not be
   // read, and why; none of them was opened unless it was a plain file.
   QStringList unreadable;
+  // What could not be read may hold records (the folder, or a record that could not be
+  // read): moves may be waiting there, unknown.
+  bool unseen = false;
 };
 
 // Every record in the folder. Never waits: only plain files are opened, and none is read
-// beyond what a record can hold.
-Found left();
+// beyond what a record can hold. With `tidy`, which only the start holding the data folder
+// asks for, a record's head that a stop left under the name it is written under first goes.
+Found left(bool tidy = false);
 // Each raises IOException when it cannot.
 void remove(const fs::path& file);
 // Adds a line to a record left, flushed before the step it announces.
@@ -94,5 +100,18 @@ void append(const fs::path& file, const std::string& verb, const std::vector<fs:
 // palette; then stateSaved() removes it.
 void awaitSave(const fs::path& file);
 void stateSaved();
+
+// What this start made of the records left: whether some could not be read or were not put
+// right, and the records it read and settled. A save makes a deletion's record spent, so it is
+// refused while it would make one spent that this run has neither settled nor written.
+void startFindings(bool unsettled, std::vector<fs::path> settled);
+// Why a save now would undo a stopped deletion that this run has not put right; nothing when
+// it would not. The records are looked at again: what could not be read at start may be now.
+std::optional<QString> whatASaveWouldUndo();
+
+// The places that moves waiting for a later start still name: no window makes an entry there,
+// or a move there would take the place the waiting one puts its entry back in.
+void reserve(const fs::path& place);
+bool reserved(const fs::path& place);
 
 }  // namespace MoveRecord

@@ -45,8 +45,13 @@ const QString kForeign = QStringLiteral("%1 was not written for these palettes."
 const QString kStrange = QStringLiteral("%1 names %2, which is not one of Tavelin's own.");
 const QString kThroughLink =
     QStringLiteral("%1 names %2, which is reached through a link; Tavelin does not follow one there.");
+const QString kLinkChanged = QStringLiteral(
+    "%1 names %2, which is reached through a link that no longer leads to the folder it led to when the move "
+    "began; Tavelin does not follow it there.");
 const QString kSpent = QStringLiteral("%1 was written before the palettes were last saved, so it no longer acts.");
 const QString kOwnEntries = QStringLiteral(" These entries under Tavelin's own names stay where they are: %1.");
+const QString kNotLookedThrough =
+    QStringLiteral("Tavelin could not look through %1 for entries it may have left there when it was stopped: %2");
 // Records waiting for a start that holds the data folder.
 const QString kWaiting = QStringLiteral("%1 was being %2 to %3.");
 const QString kWaitingSave = QStringLiteral("The palettes were being saved to %1.");
@@ -60,6 +65,12 @@ struct Relink {
   fs::path fresh, link, target, former;
 };
 
+// A link the user keeps at one of the program's folders, that the move went through.
+struct Via {
+  fs::path link, real;
+  Identity folder;
+};
+
 // What a record tells of its move: each step's line is written before the step.
 struct Facts {
   std::string kind;  // "move", "copy", "delete" or "save"
@@ -67,6 +78,7 @@ struct Facts {
   long long recordBirth = 0, recordModified = 0;
   std::optional<Identity> source;
   std::optional<std::string> state;  // a deletion: the state file it was written against
+  QString alias;                     // a deletion: the palette's alias, where it is named
   bool failed = false;               // a deletion that did not happen: only its move is left
   bool across = false, placed = false, undo = false, back = false;
   std::vector<fs::path> asides, temps, aims, placeholders;
@@ -74,17 +86,21 @@ struct Facts {
   std::optional<Identity> copy;  // the copy, once it stood
   std::optional<fs::path> linkTarget;
   std::vector<Relink> relinks;
+  std::vector<Via> vias;
 
   // Where the move was last sent: a deletion that found its name taken goes one level deeper.
   fs::path target() const { return aims.empty() ? to : aims.back(); }
   bool decidesPalette() const { return kind == "delete" && !failed; }
 };
 
-// A record read: its facts, and why it is not acted on where it is not; no facts when it was
-// stopped before its first lines were whole, so that no step began.
+// A record read: its facts, and why it is not acted on where it is not; no facts when it is not
+// one of this data folder's moves at all.
 struct Reading {
   std::optional<Facts> facts;
   QString refusal;
+  // Refused only for a link on the way: a deletion's record that a save has made spent since
+  // goes all the same.
+  bool throughLink = false;
 };
 
 enum class Where { Back, Moved, Gone, Unknown };
@@ -110,20 +126,17 @@ bool isPaletteName(const std::string& name) {
          std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The folder on the way from the anchor to the entry that is not a plain folder, a link above
-// all: the entry is then reached only by following it. Nothing when the way is plain or ends
-// early, so that the entry is absent; raises when it cannot be looked at.
-std::optional<fs::path> notPlainOnTheWay(const fs::path& anchor, const fs::path& p) {
-  fs::path at = anchor;
-  const fs::path inside = p.lexically_relative(anchor);
-  for (auto part = inside.begin(); part != inside.end() && std::next(part) != inside.end(); ++part) {
-    at /= *part;
+// The folder on the way from the anchor to the entry through which the record may not reach
+// it, and why: one that is not a plain folder, unless it is a link the record went through that
+// still leads to the very folder it led to.
+std::optional<QString> wayRefused(const Facts& f, const fs::path& anchor, const fs::path& p) {
+  for (const fs::path& at : notPlainOnTheWay(anchor, p)) {
+    const auto via = std::find_if(f.vias.begin(), f.vias.end(), [&](const Via& v) { return v.link == at; });
     struct stat st {};
-    if (!lstatOk(at, st)) {
-      if (errno == ENOENT) return std::nullopt;
-      fail(QStringLiteral("Could not look at %1: %2").arg(shown(at), reason(errno)));
-    }
-    if (!S_ISDIR(st.st_mode)) return at;
+    if (via == f.vias.end() || !lstatOk(at, st) || !S_ISLNK(st.st_mode)) return kThroughLink.arg(shown(f.record), shown(at));
+    std::error_code ec;
+    const fs::path real = fs::canonical(at, ec);
+    if (ec || real != via->real || folderIdentity(at) != via->folder) return kLinkChanged.arg(shown(f.record), shown(at));
   }
   return std::nullopt;
 }
@@ -194,17 +207,26 @@ std::vector<std::pair<fs::path, fs::path>> actedOn(const Facts& f, const fs::pat
 }
 
 // Each name the record gives an entry of its own, and those it is told to act on, lies where
-// the record's own move puts it.
+// the record's own move puts it. A second name is one of the move's own steps: its first name,
+// which goes once the second stands, is never a copy's source, which lies outside the program's
+// folders, and a copy gives a second name only to what it made.
 std::optional<fs::path> strangeName(const Facts& f) {
   std::vector<fs::path> allowed{f.from, f.to};
   allowed.insert(allowed.end(), f.aims.begin(), f.aims.end());
   allowed.insert(allowed.end(), f.asides.begin(), f.asides.end());
   allowed.insert(allowed.end(), f.temps.begin(), f.temps.end());
-  const auto known = [&](const fs::path& p) { return std::find(allowed.begin(), allowed.end(), p) != allowed.end(); };
+  const auto in = [](const std::vector<fs::path>& all, const fs::path& p) {
+    return std::find(all.begin(), all.end(), p) != all.end();
+  };
   for (const fs::path& p : f.placeholders)
-    if (!known(p)) return p;
-  for (const auto& [a, b] : f.linked)
-    if (!known(a) || !known(b)) return known(a) ? b : a;
+    if (!in(allowed, p)) return p;
+  for (const auto& [a, b] : f.linked) {
+    if (!in(allowed, a)) return a;
+    if (!in(allowed, b)) return b;
+    if (f.kind == "copy" && !in(f.temps, a)) return a;
+    if (f.kind == "copy" && b != f.to && !in(f.aims, b)) return b;
+    if (f.kind == "save" || a == b) return a;
+  }
   return std::nullopt;
 }
 
@@ -215,8 +237,8 @@ std::optional<std::string> wordOf(const MoveRecord::Line& line) {
 
 Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
   const auto& lines = record.lines;
-  if (lines.size() < 3) return {};
   const auto foreign = [&] { return Reading{std::nullopt, kForeign.arg(shown(record.file))}; };
+  if (lines.size() < 3) return foreign();
 
   Facts f;
   f.record = record.file;
@@ -247,6 +269,7 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
     const std::vector<fs::path>& w = lines[i].words;
     if (verb == "desktop" && w.size() == 1 && i == 3) f.desktop = w[0];
     else if (verb == "state" && w.size() == 1) f.state = w[0].native();
+    else if (verb == "alias" && w.size() == 1) f.alias = QString::fromUtf8(w[0].native());
     else if (verb == "failed" && w.empty()) f.failed = true;
     else if (verb == "across" && w.empty()) f.across = true;
     else if (verb == "placed" && w.empty()) f.placed = true;
@@ -278,6 +301,8 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
       f.linked.emplace_back(w[0], w[1]);
     } else if (verb == "placeholder" && w.size() == 1) {
       f.placeholders.push_back(w[0]);
+    } else if (verb == "via" && w.size() == 3 && identityFromWord(w[2].native())) {
+      f.vias.push_back({w[0], w[1], *identityFromWord(w[2].native())});
     } else {
       return foreign();
     }
@@ -293,11 +318,11 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
   if (const std::optional<fs::path> p = outOfPlace(f, dataFolder))
     return Reading{f, kStrange.arg(shown(record.file), shown(*p))};
   if (const std::optional<fs::path> p = strangeName(f)) return Reading{f, kStrange.arg(shown(record.file), shown(*p))};
-  for (const auto& [anchor, p] : actedOn(f, dataFolder)) {
+  const auto pairs = actedOn(f, dataFolder);
+  for (const auto& [anchor, p] : pairs)
     if (!below(p, anchor)) return Reading{f, kStrange.arg(shown(record.file), shown(p))};
-    if (const std::optional<fs::path> link = notPlainOnTheWay(anchor, p))
-      return Reading{f, kThroughLink.arg(shown(record.file), shown(*link))};
-  }
+  for (const auto& [anchor, p] : pairs)
+    if (const std::optional<QString> refused = wayRefused(f, anchor, p)) return Reading{f, *refused, true};
   return Reading{f, {}};
 }
 
@@ -468,11 +493,23 @@ Result whereNow(const Facts& f, bool acted) {
   return gone(f, acted);
 }
 
+// A link that leads where the record says the moved one led: an entry of another kind under the
+// source's identity (a number reused where no birth time is kept) is not it.
+bool leadsTo(const fs::path& p, const fs::path& target) {
+  struct stat st {};
+  if (!lstatOk(p, st) || !S_ISLNK(st.st_mode)) return false;
+  try {
+    return targetFromAnywhere(p) == target;
+  } catch (const IOException&) {
+    return false;
+  }
+}
+
 Result linkMoved(const Facts& f, bool acted) {
   const fs::path target = f.target();
   const std::optional<Identity> made = identityOf(target);
   const bool there = isLinkTo(target, *f.linkTarget) && made && bornAfterRecord(f, *made);
-  const bool left = isSource(f, f.from);
+  const bool left = isSource(f, f.from) && leadsTo(f.from, *f.linkTarget);
   if (!left && standsKnown(f.from)) throw NotOurs{f.from};
   if (there && left) {
     removeName(f.from);
@@ -530,7 +567,9 @@ Result acrossMoved(const Facts& f, bool acted) {
     }
     return whereNow(f, acted);
   }
-  // Undone: what was copied so far goes, and the source gets its name back.
+  // Undone: what was copied so far goes, and the source gets its name back; an entry that stands
+  // in its place since (a folder made there while the move waited) is not it, and keeps it.
+  if (aside && !home && standsKnown(f.from)) throw NotOurs{f.from};
   const CopyLeft left = dropUnfinishedCopy(f);
   if (aside && !standsKnown(f.from)) renameBack(*aside, f.from, f.record);
   Result r = backWhere(f, acted || left == CopyLeft::Removed || aside);
@@ -586,12 +625,15 @@ Result saved(const Facts& f) {
 
 // A deletion acts only on the palettes as they were saved when it was written: a save since
 // holds the list it left, so the record is spent.
+// A state file that cannot be read proves nothing: that raises, and the record stays.
 bool spent(const Facts& f) {
   const fs::path state = MoveRecord::dataFolder() / kStateFile;
   if (f.state) return *f.state != stampOf(state);
   // Written before records noted the state file: spent when the file was written after it.
+  if (!standsKnown(state)) return false;
   struct stat st {};
-  return ::stat(state.c_str(), &st) == 0 && modifiedOf(st) > f.recordModified;
+  if (::stat(state.c_str(), &st) != 0) fail(QStringLiteral("Could not look at %1: %2").arg(shown(state), reason(errno)));
+  return modifiedOf(st) > f.recordModified;
 }
 
 // The entries under the program's own names that the record names, or that stand where it
@@ -627,23 +669,25 @@ QString doneWord(const std::string& kind) {
 }
 
 // The entries under the program's own names where its moves put them, that no record left
-// accounts for.
-QStringList unaccountedEntries(const std::vector<fs::path>& desktops, const std::set<fs::path>& accounted) {
+// accounts for; a folder that cannot be looked through is told as such.
+void findUnaccounted(const std::vector<fs::path>& desktops, const std::set<fs::path>& accounted, Outcome& outcome) {
   QStringList found;
   std::set<fs::path> seen;
   // Each folder is listed once; with `inside`, the folders in it (not under those names) too.
   const std::function<void(const fs::path&, bool)> scan = [&](const fs::path& folder, bool inside) {
     struct stat st {};
-    if (!lstatOk(folder, st) || !S_ISDIR(st.st_mode) || !seen.insert(folder).second) return;
+    if (!seen.insert(folder).second) return;
     try {
+      if (!standsKnown(folder) || !lstatOk(folder, st) || !S_ISDIR(st.st_mode)) return;
       for (const fs::path& entry : entriesOf(folder)) {
         if (isOwnName(entry.filename().native())) {
           if (!accounted.count(entry)) found << shown(entry);
-        } else if (inside) {
+        } else if (inside && lstatOk(entry, st) && S_ISDIR(st.st_mode)) {
           scan(entry, false);
         }
       }
-    } catch (const IOException&) {
+    } catch (const IOException& error) {
+      outcome.unlooked << kNotLookedThrough.arg(shown(folder), asSentence(error.message()));
     }
   };
   const fs::path data = MoveRecord::dataFolder();
@@ -655,15 +699,37 @@ QStringList unaccountedEntries(const std::vector<fs::path>& desktops, const std:
     scan(desktop / kDeletedFolder, true);
   }
   found.sort();
-  return found;
+  outcome.unaccounted = found;
+}
+
+Deletion deletionOf(const Facts& f) {
+  Deletion d;
+  d.palette = shown(f.from.filename());
+  d.record = f.record;
+  d.folder = f.from;
+  d.picturesAt = f.target();
+  d.alias = f.alias;
+  return d;
+}
+
+// The places a move that waits for a later start still names, where no window may make an entry.
+void reserveFor(const Facts& f) {
+  if (f.kind == "save") return;
+  if (f.kind != "copy") MoveRecord::reserve(f.from);
+  MoveRecord::reserve(f.to);
+  for (const fs::path& aim : f.aims) MoveRecord::reserve(aim);
 }
 
 Outcome examine(const fs::path& desktop, bool act) {
   Outcome outcome;
-  MoveRecord::Found found = MoveRecord::left();
+  MoveRecord::Found found = MoveRecord::left(act);
   outcome.notActedOn = found.unreadable;
   std::set<fs::path> accounted;
   std::vector<fs::path> desktops{desktop};
+  // Records read and settled at this start; anything else may still act, so that a save would
+  // make a deletion among them spent before it was put right.
+  std::vector<fs::path> settled;
+  bool unsettled = found.unseen || !act;
   const auto account = [&](const Facts& f) {
     for (const fs::path& p : ownEntriesStanding(f)) accounted.insert(p);
   };
@@ -678,38 +744,39 @@ Outcome examine(const fs::path& desktop, bool act) {
     return r.lines.empty() || r.lines.front().verb != "delete";
   });
   for (const MoveRecord::Record& record : found.records) {
-    Reading reading;
+    std::optional<Facts> facts;
     try {
-      reading = read(record, desktop);
-    } catch (const IOException& error) {
-      outcome.stillLeft << kUnresolved.arg(shown(record.file), asSentence(error.message()));
-      continue;
-    }
-    if (reading.facts && std::find(desktops.begin(), desktops.end(), reading.facts->desktop) == desktops.end())
-      desktops.push_back(reading.facts->desktop);
-    if (!reading.refusal.isEmpty()) {
-      leftAlone(reading.refusal, reading.facts);
-      continue;
-    }
-    const std::optional<Facts>& facts = reading.facts;
-    if (!act) {
-      if (facts) {
+      Reading reading = read(record, desktop);
+      facts = reading.facts;
+      if (facts && std::find(desktops.begin(), desktops.end(), facts->desktop) == desktops.end())
+        desktops.push_back(facts->desktop);
+      // A deletion that a save has made spent no longer acts, wherever its entries are reached.
+      const bool spentDeletion = act && facts && facts->decidesPalette() &&
+                                 (reading.refusal.isEmpty() || reading.throughLink) && spent(*facts);
+      if (!reading.refusal.isEmpty() && !spentDeletion) {
+        leftAlone(reading.refusal, facts);
+        if (reading.throughLink) reserveFor(*facts);
+        settled.push_back(record.file);
+        continue;
+      }
+      if (!act) {
         const QString line = facts->kind == "save" ? kWaitingSave.arg(shown(facts->to))
                                                    : kWaiting.arg(shown(facts->from), doneWord(facts->kind), shown(facts->to));
         leftAlone(line, facts);
-      }
-      continue;
-    }
-    try {
-      if (!facts) {
-        // Stopped before its first lines were whole, it announced no step.
-        MoveRecord::remove(record.file);
+        reserveFor(*facts);
         continue;
       }
-      if (facts->decidesPalette() && spent(*facts)) {
+      if (spentDeletion) {
         const std::vector<fs::path> entries = ownEntriesStanding(*facts);
-        if (entries.empty()) MoveRecord::remove(record.file);
-        else leftAlone(kSpent.arg(shown(record.file)), facts);
+        if (!entries.empty()) {
+          leftAlone(kSpent.arg(shown(record.file)), facts);
+        } else {
+          Deletion d = deletionOf(*facts);
+          d.decision = Deletion::Decision::Spent;
+          d.picturesStand = standsKnown(facts->target());
+          outcome.deletions.push_back(d);
+        }
+        settled.push_back(record.file);
         continue;
       }
       Result result;
@@ -720,7 +787,7 @@ Outcome examine(const fs::path& desktop, bool act) {
         // The palette's own line says the rest; the move's only where it changed something.
         if (!result.acted) result.once.clear();
         using Decision = Deletion::Decision;
-        Deletion d{shown(facts->from.filename()), record.file, facts->from, facts->target()};
+        Deletion d = deletionOf(*facts);
         d.recordStays = result.keep;
         d.alreadyTold = facts->back;
         if (result.where == Where::Moved) d.decision = Decision::Deleted;
@@ -731,26 +798,37 @@ Outcome examine(const fs::path& desktop, bool act) {
         if (!facts->state && d.decision == Decision::KeptPicturesGone && standsKnown(facts->target()))
           d.decision = Decision::Deleted;
         outcome.deletions.push_back(d);
-        if (d.recordStays || d.decision == Decision::Waiting) account(*facts);
+        if (d.recordStays || d.decision == Decision::Waiting) {
+          account(*facts);
+          reserveFor(*facts);
+        }
       } else if (!result.keep) {
         MoveRecord::remove(record.file);
       } else {
         account(*facts);
+        reserveFor(*facts);
       }
-      outcome.putRight << result.once;
+      (facts->kind == "save" ? outcome.saves : outcome.putRight) << result.once;
       outcome.stillLeft << result.eachTime;
+      settled.push_back(record.file);
     } catch (const NotOurs& strange) {
       leftAlone(kStrange.arg(shown(record.file), shown(strange.entry)), facts);
-    } catch (const IOException& error) {
-      if (facts) account(*facts);
-      outcome.stillLeft << kUnresolved.arg(shown(facts ? facts->from : record.file), asSentence(error.message()));
+      if (facts) reserveFor(*facts);
+      settled.push_back(record.file);
     } catch (const std::exception& error) {
-      if (facts) account(*facts);
-      outcome.stillLeft << kUnresolved.arg(shown(facts ? facts->from : record.file),
-                                           asSentence(QString::fromLocal8Bit(error.what())));
+      // An I/O error, or one of the program's: what it proves is unknown, and the record stays.
+      if (facts) {
+        account(*facts);
+        reserveFor(*facts);
+      }
+      unsettled = true;
+      const auto* ours = dynamic_cast<const RuntimeException*>(&error);
+      const QString why = ours ? ours->message() : QString::fromLocal8Bit(error.what());
+      outcome.stillLeft << kUnresolved.arg(shown(facts ? facts->from : record.file), asSentence(why));
     }
   }
-  outcome.unaccounted = unaccountedEntries(desktops, accounted);
+  findUnaccounted(desktops, accounted, outcome);
+  MoveRecord::startFindings(unsettled, settled);
   return outcome;
 }
 

@@ -29,6 +29,7 @@ struct Deletion {
     Kept,               // its pictures are back, whole, in its folder
     KeptPicturesGone,   // its pictures are neither in its folder nor where they were sent
     Waiting,            // where its pictures are cannot be shown yet: the record stays
+    Spent,              // a save since holds the palettes as they were then: it no longer acts
   };
   QString palette;  // its Name/ID, the name of its picture folder
   fs::path record;
@@ -39,14 +40,21 @@ struct Deletion {
   bool recordStays = false;
   // The decision was told at an earlier start, which could not remove the record.
   bool alreadyTold = false;
+  // Spent: its pictures stand where it sent them, so a palette listed again has none of them;
+  // the alias the palette had, where the record names it.
+  bool picturesStand = false;
+  QString alias;
 };
 
 struct Outcome {
   QStringList putRight;    // said once
+  QStringList saves;       // said once: saves of the palettes put right
   QStringList stillLeft;   // said at every start until it is put right
   QStringList notActedOn;  // records left as they are, and why, with the entries they name
-  // Entries under the program's own names that no record accounts for, left where they are.
+  // Entries under the program's own names that no record accounts for, left where they are,
+  // and the folders that could not be looked through for them.
   QStringList unaccounted;
+  QStringList unlooked;
   std::vector<Deletion> deletions;
 };
 

@@ -26,6 +26,7 @@
 #include "platform/Dialogs.h"
 #include "platform/KeyModifiers.h"
 #include "store/KM.h"
+#include "store/StateFilePlace.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ const QString kQuitWithoutSaving = QStringLiteral("Quit Without Saving");
 const QString kNoDataFolder = QStringLiteral("The application data folder is not available.");
 const QString kNoStateText = QStringLiteral("The palettes could not be made into the state file's text.");
 const QString kSaveFailedLogLine = QStringLiteral("winMain.Close: the state file was not saved: %1");
+const QString kKeptAtSave = QStringLiteral(
+    "A palettes file that Tavelin had not read stood at %1: it could not be read when Tavelin started, or it "
+    "appeared or changed since. Tavelin has kept it unchanged as:\n%2\n\nand saved the palettes in a new file "
+    "at %1.");
+const QString kKeptAtSaveLogLine = QStringLiteral("winMain.Close: a palettes file this run had not read was kept as %1");
 
 const QString kPicturesFolder = QStringLiteral("ButtonPictures");
 const QString kWindow = QStringLiteral("winMain");
@@ -425,6 +431,8 @@ bool winMain::saveStateOrAsk() {
   const bool geometryChanged = Top() != KM::initialWinTop || Left() != KM::initialWinLeft ||
                                Height() != KM::initialWinHeight || Width() != KM::initialWinWidth;
   if (!KM::paletteContentChange && !KM::paletteActiveChange && !geometryChanged) return true;
+  // A palettes file that could not be read at start is not set aside for a moved window alone.
+  if (!KM::paletteContentChange && !KM::paletteActiveChange && StateFilePlace::unreadAtStart()) return true;
   KM::SavePaletteToDP();
   const FolderItem folder = App::current().appSupportFolder;
   const FolderItem file = folder.isNull() ? FolderItem() : folder.child(KM::stateFileName);
@@ -436,9 +444,17 @@ bool winMain::saveStateOrAsk() {
       reason = kNoStateText;
     } else {
       try {
+        // A stopped deletion that this run has not put right would lose its effect.
+        if (const std::optional<QString> undo = MoveRecord::whatASaveWouldUndo()) throw IOException(*undo);
+        const FolderItem kept = StateFilePlace::keepAsideUnread(file);
         FileTools::writeWholeFile(file, *text, true);
+        StateFilePlace::saved(file);
         // The palette list on disk now agrees with the deletions made: their records go.
         MoveRecord::stateSaved();
+        if (!kept.isNull()) {
+          SystemLog::write(kKeptAtSaveLogLine.arg(kept.path()));
+          Dialogs::messageBox(kKeptAtSave.arg(file.path(), kept.path()));
+        }
         return true;
       } catch (const RuntimeException& error) {
         reason = error.message();

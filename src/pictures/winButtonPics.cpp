@@ -17,6 +17,7 @@
 #include "common/RuntimeException.h"
 #include "help/HelpData.h"
 #include "pictures/ButtonPictureRules.h"
+#include "moves/MoveRecord.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyModifiers.h"
 #include "platform/UserFolders.h"
@@ -46,6 +47,10 @@ const QString kNotAPicture = QStringLiteral("The file is supposed to be a pictur
 const QString kTooWide = QStringLiteral("The file is supposed to be an ~ 64 pixel picture. File: %1 is too wide and is moved to Desktop.");
 const QString kTooTall = QStringLiteral("The file is supposed to be an ~ 64 pixel picture. File: %1 is too tall and is moved to Desktop.");
 const QString kAlreadyAPicture = QStringLiteral("There is already a picture for %1 File: %2 moved to Desktop.");
+const QString kFolderWaiting = QStringLiteral(
+    "The picture folder %1 is missing, and a move that Tavelin was making when it was stopped still names it: "
+    "Tavelin does not make the folder while that move waits to be put right, so Button Pictures does not open. "
+    "The message Tavelin showed at its start says where the pictures are.");
 const QString kNameNotText = QStringLiteral("The file name is supposed to be text (UTF-8). File: %1 is left in the picture folder.");
 
 const QString kPicturesFolder = QStringLiteral("ButtonPictures");
@@ -131,7 +136,7 @@ void winButtonPics::OpenModal() {
   // not shown yet, goes with them.
   const QuitRequest::Watch watch;
   winButtonPics& window = instance();
-  if (watch.quitAsked()) {
+  if (watch.quitAsked() || window.folderWaiting_) {
     window.discard();
     return;
   }
@@ -246,14 +251,21 @@ void winButtonPics::Event_Open() {
   guarded(kOpenAt, [&] {
     diFile.clear();
     const FolderItem pictures = FileTools::CreateFolderInAppSupport(kPicturesFolder);
-    const FolderItem first = pictures.child(kFirstPaletteFolder);
-    if (!first.exists()) first.createFolder();
-    labCurrentName->setText(DisplayText::shown(KM::paleName));
-    labCurrentAlias->setText(DisplayText::shown(KM::paleAlias));
     const FolderItem folder = pictures.child(KM::paleName);
     if (folder.isNull()) throw MissingObjectException(QStringLiteral("%1 cannot name a picture folder.").arg(KM::paleName));
+    // A palette folder that a stopped move may still put back is never made in its place.
+    for (const FolderItem& needed : {pictures.child(kFirstPaletteFolder), folder}) {
+      if (needed.exists()) continue;
+      if (MoveRecord::reserved(needed.fsPath())) {
+        folderWaiting_ = true;
+        Dialogs::messageBox(kFolderWaiting.arg(needed.path()));
+        return;
+      }
+      needed.createFolder();
+    }
+    labCurrentName->setText(DisplayText::shown(KM::paleName));
+    labCurrentAlias->setText(DisplayText::shown(KM::paleAlias));
     fiFolderPictureForPalette = folder;
-    if (!folder.exists()) folder.createFolder();
     labPicToAdd->clear();
     labID_Add->clear();
     setWindowTitle(DisplayText::windowTitle(kTitlePrefix + KM::paleWinTitle));

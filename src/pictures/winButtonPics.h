@@ -86,6 +86,9 @@ class winButtonPics : public ModalWindow {
   winButtonPics();
   ~winButtonPics() override;
   void discard();
+  // The palette's picture folder is missing and a move waiting to be put right names it: the
+  // window does not make it, and does not open.
+  bool folderWaiting_ = false;
 
   bool validationPass(const QuitRequest::Watch& watch);
   bool duplicatePass(const QuitRequest::Watch& watch);

@@ -5,6 +5,7 @@
 #include "common/FileTools.h"
 #include "common/FileTypes.h"
 #include "common/RuntimeException.h"
+#include "moves/MoveRecord.h"
 #include "pictures/ButtonPictureRules.h"
 #include "pictures/winButtonPics.h"
 #include "platform/Dialogs.h"
@@ -21,6 +22,9 @@ const QString kNoTwoDigits = QStringLiteral("The selected picture must have a na
 const QString kKeyTaken = QStringLiteral("There is already a picture for the button ");
 const QString kTooWide = QStringLiteral("The file is supposed to be an ~ 64 pixel picture. File: %1 is too wide.");
 const QString kTooTall = QStringLiteral("The file is supposed to be an ~ 64 pixel picture. File: %1 is too tall.");
+const QString kRemoveWaiting = QStringLiteral(
+    "The picture stays: the folder %1 is missing, and a move that Tavelin was making when it was stopped still "
+    "names it, so Tavelin does not make it while that move waits to be put right.");
 const QString kNameTaken = QStringLiteral("A picture with this same name has already been assigned.");
 const QString kSupportAddress = QStringLiteral("support@orvane.com");
 const QString kRemoveFault = "Tell " + kSupportAddress + " that a bug in the Remove Picture button";
@@ -104,7 +108,8 @@ bool winButtonPics::acceptedToAdd(const QString& name, const QSize& size) {
 void winButtonPics::pbAdd_Action() {
   guarded(kAddAt, [&] {
     const QString name = fiPictureToAdd.name();
-    if (fiFolderPictureForPalette.child(name).entryStands()) {
+    if (fiFolderPictureForPalette.child(name).entryStands() ||
+        MoveRecord::reserved(fiFolderPictureForPalette.child(name).fsPath())) {
       Dialogs::messageBox(kNameTaken);
       return;
     }
@@ -148,6 +153,11 @@ void winButtonPics::pbToDesktop_Action() {
     const FolderItem file = fiFolderPictureForPalette.child(reviewedName_);
     const FolderItem deleted = UserFolders::desktop().child(kDeletedFolder).child(KM::paleName);
     if (deleted.isNull()) throw MissingObjectException(QStringLiteral("%1 cannot name a folder.").arg(KM::paleName));
+    // The folder a stopped move may still put a palette's pictures in is never made in its place.
+    if (!deleted.exists() && MoveRecord::reserved(deleted.fsPath())) {
+      Dialogs::messageBox(kRemoveWaiting.arg(deleted.path()));
+      return;
+    }
     if (!deleted.exists()) FileTools::CreateAllFoldersOf(deleted);
     // Without the folder the picture stays where it is, still listed and under review.
     if (!deleted.isFolder()) {

@@ -4,10 +4,10 @@
 #include "app/BundleInfo.h"
 #include "common/ErrorGuard.h"
 #include "common/FileTools.h"
-#include "common/RtrnDateString.h"
 #include "common/RuntimeException.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"
+#include "store/StateFilePlace.h"
 #include "store/StoreDetail.h"
 
 namespace {
@@ -29,20 +29,15 @@ const QString kMoreNotCopied = QStringLiteral(
     "The file could not be copied, and the rest would be lost when Tavelin next saves the palettes. "
     "Copy it elsewhere now to keep it:\n%1");
 const QString kAsReadPrefix = QStringLiteral("PreserveState-as-read-");
-
-// A stamped name that no entry of the folder has yet, so that no later save can replace it.
-QString freeStampedName(const FolderItem& folder, const QString& prefix) {
-  const QString stamp = RtrnDateString::rsAlphaDateTime(4);
-  QString name = prefix + stamp + ".txt";
-  for (int n = 2; folder.child(name).entryStands(); ++n)
-    name = prefix + stamp + "-" + QString::number(n) + ".txt";
-  return name;
-}
+const QString kCannotReadNow = QStringLiteral(
+    "Tavelin cannot read the palettes file now. %1\n\n"
+    "Tavelin starts with a new first palette, and does not write over that file: should you change the palettes "
+    "in this run, Tavelin keeps the file aside under another name when it saves them, and tells you where.");
 
 // Renames the unreadable file; no item when the file system refuses.
 FolderItem keepAside(const FolderItem& file) {
   const FolderItem folder = file.parent();
-  const QString name = freeStampedName(folder, kUnreadablePrefix);
+  const QString name = StateFilePlace::freeStampedName(folder, kUnreadablePrefix);
   try {
     file.setName(name);
   } catch (const RuntimeException&) {
@@ -55,7 +50,7 @@ FolderItem keepAside(const FolderItem& file) {
 // file is copied from its target, since a copy of the link would follow the next save.
 FolderItem keepCopy(const FolderItem& file) {
   const FolderItem folder = file.parent();
-  const QString name = freeStampedName(folder, kAsReadPrefix);
+  const QString name = StateFilePlace::freeStampedName(folder, kAsReadPrefix);
   try {
     FolderItem(QFileInfo(file.path()).canonicalFilePath()).copyInto(folder, name);
   } catch (const RuntimeException&) {
@@ -75,11 +70,21 @@ void GetKM_DataFromDisk() {
     folder.createFolders();
 
     const FolderItem file = folder.child(stateFileName);
-    if (!file.exists()) {
+    const StateFilePlace::Look look = StateFilePlace::look(file);
+    using What = StateFilePlace::Look::What;
+    if (look.what == What::Absent) {
       CreateFirstPalette();
       return;
     }
-    if (const std::optional<qint64> ignored = detail::parseStateText(FileTools::rsStringFile(file))) {
+    if (look.what == What::Unknown) {
+      CreateFirstPalette();
+      // A run that changes nothing saves nothing: the file may be whole once it can be reached.
+      paletteContentChange = false;
+      Dialogs::messageBox(kCannotReadNow.arg(look.why));
+      return;
+    }
+    const QString text = look.what == What::Read ? look.text : FileTools::rsStringFile(file);
+    if (const std::optional<qint64> ignored = detail::parseStateText(text)) {
       if (*ignored == 0) return;
       const FolderItem kept = keepCopy(file);
       // The close saves the palettes without the rest only once it is kept.
@@ -90,6 +95,7 @@ void GetKM_DataFromDisk() {
 
     // The reader has reported; the store is as it was, empty at start-up.
     const FolderItem kept = keepAside(file);
+    if (!kept.isNull()) StateFilePlace::noteAbsent();
     if (DP.empty()) CreateFirstPalette();
     Dialogs::messageBox(kept.isNull() ? kNotKeptAside.arg(file.path()) : kKeptAside.arg(kept.path()));
   });

@@ -101,6 +101,8 @@ class MoveRecoveryTest : public TavelinTest {
   // links inside, out, and out and back in; beside it and at the Desktop, entries of the
   // user's that carry the names a move gives its own.
   void makeFixture() {
+    // A run of its own: nothing this run's records reserved is left of an earlier one.
+    MoveRecord::setDataFolder(root / "data");
     fs::remove_all(root / "data");
     fs::remove_all(root / "Desktop");
     writeBytes(root / "outside/ok64.png", "the user's picture");

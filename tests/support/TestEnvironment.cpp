@@ -13,6 +13,7 @@
 #include "moves/MoveRecord.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemLog.h"
+#include "store/StateFilePlace.h"
 
 namespace {
 const char* const kXdgVariables[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
@@ -33,6 +34,7 @@ void TavelinTest::SetUp() {
   // No record of an earlier test's moves: a test that starts the program, or sets a data
   // folder of its own, has its moves keep their records there.
   MoveRecord::setDataFolder({});
+  StateFilePlace::forget();
 
   SystemLog::setSink([this](const QString& line) { logLines << line; });
   Dialogs::setMessageBoxHandler([this](const QString& text) { messages << text; });

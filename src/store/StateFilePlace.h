@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include "moves/FolderItem.h"
+
+// What this run saw at the state file's place, so that a save replaces only the file this run
+// read: only "no entry there at all" is a first run, and a file that could not be read, or
+// that appeared or changed since it was read, is never written over.
+namespace StateFilePlace {
+
+// The place as start-up finds it. The text, when the file could be read; otherwise why not,
+// for the user, or nothing when no entry stands there at all.
+struct Look {
+  enum class What { Absent, Read, Unknown, NotAFile };
+  What what = What::Absent;
+  QString text;  // Read: the file's text, after rsStringFile's report when it is not UTF-8
+  QString why;   // Unknown: why it could not be read now
+};
+Look look(const FolderItem& file);
+
+// Start-up set the file that could not be read (or was no state file) aside, or will not read
+// it; nothing stands there that this run must keep.
+void noteAbsent();
+// Whether this run could not read the file that stands there.
+bool unreadAtStart();
+
+// Before a save: what stands at the place that this run did not read (it could not, or it
+// appeared or changed since), a link as the link, is renamed aside under a stamped name in its
+// folder, and answered; no item when nothing had to be. Raises IOException when the place
+// cannot be looked at, or what stands there cannot be renamed: the save must not go on.
+FolderItem keepAsideUnread(const FolderItem& file);
+// After a save: the file written is the one this run knows.
+void saved(const FolderItem& file);
+
+// A run that never looked (as tests of the writer alone): every save replaces the file.
+void forget();
+
+// A name "<prefix><date stamp>.txt" that no entry of the folder has yet, numbered where taken,
+// so that no later save can replace what is kept under it.
+QString freeStampedName(const FolderItem& folder, const QString& prefix);
+
+}  // namespace StateFilePlace
