@@ -20,7 +20,6 @@
 #include "common/RuntimeException.h"
 #include "common/StringUtils.h"
 #include "common/winShowText.h"
-#include "moves/MoveRecord.h"
 #include "palette/WinScrn.h"
 #include "palette/x_FirePalette.h"
 #include "platform/Dialogs.h"
@@ -444,13 +443,7 @@ bool winMain::saveStateOrAsk() {
       reason = kNoStateText;
     } else {
       try {
-        // A stopped deletion that this run has not put right would lose its effect.
-        if (const std::optional<QString> undo = MoveRecord::whatASaveWouldUndo()) throw IOException(*undo);
-        const FolderItem kept = StateFilePlace::keepAsideUnread(file);
-        FileTools::writeWholeFile(file, *text, true);
-        StateFilePlace::saved(file);
-        // The palette list on disk now agrees with the deletions made: their records go.
-        MoveRecord::stateSaved();
+        const FolderItem kept = StateFilePlace::save(file, *text);
         if (!kept.isNull()) {
           SystemLog::write(kKeptAtSaveLogLine.arg(kept.path()));
           Dialogs::messageBox(kKeptAtSave.arg(file.path(), kept.path()));

@@ -10,6 +10,7 @@
 #include "common/RtrnDateString.h"
 #include "common/RuntimeException.h"
 #include "moves/EntryTree.h"
+#include "moves/MoveRecord.h"
 
 namespace StateFilePlace {
 namespace {
@@ -117,7 +118,11 @@ FolderItem keepAsideUnread(const FolderItem& file) {
   return folder.child(name);
 }
 
-void saved(const FolderItem& file) {
+FolderItem save(const FolderItem& file, const QString& text) {
+  if (const std::optional<QString> undo = MoveRecord::whatASaveWouldUndo()) throw IOException(*undo);
+  const FolderItem kept = keepAsideUnread(file);
+  FileTools::writeWholeFile(file, text, true);
+  // The file written is the one this run knows from now on.
   const bool unread = sight().unreadAtStart;
   try {
     const fs::path place = file.fsPath();
@@ -125,6 +130,9 @@ void saved(const FolderItem& file) {
   } catch (const IOException&) {
     sight() = Sight{Seen::Unknown, std::nullopt, {}, unread};
   }
+  // The palette list on disk now agrees with the deletions made: their records go.
+  MoveRecord::stateSaved();
+  return kept;
 }
 
 void forget() { sight() = Sight{}; }

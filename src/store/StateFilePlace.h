@@ -30,8 +30,12 @@ bool unreadAtStart();
 // folder, and answered; no item when nothing had to be. Raises IOException when the place
 // cannot be looked at, or what stands there cannot be renamed: the save must not go on.
 FolderItem keepAsideUnread(const FolderItem& file);
-// After a save: the file written is the one this run knows.
-void saved(const FolderItem& file);
+// Saves the palettes' text as the state file, recorded, so that a stop half way leaves nothing
+// the next start does not remove: refused while it would undo a stopped deletion this run has
+// not put right; what stands there unread is kept aside first (answered, else no item); the
+// deletions made are then saved, and their records go. Raises RuntimeException, the file then
+// as it was.
+FolderItem save(const FolderItem& file, const QString& text);
 
 // A run that never looked (as tests of the writer alone): every save replaces the file.
 void forget();

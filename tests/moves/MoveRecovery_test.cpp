@@ -94,6 +94,7 @@ class MoveRecoveryTest : public TavelinTest {
     // Qt cannot name a file whose name is not text: the test HOME is cleared here.
     fs::remove_all(root / "data");
     fs::remove_all(root / "Desktop");
+    fs::remove_all(root / "other disk");
     TavelinTest::TearDown();
   }
 
@@ -117,18 +118,29 @@ class MoveRecoveryTest : public TavelinTest {
     writeBytes(desktop / "P05.tavelin-copy", "the user's own too");
     writeBytes(desktop / "05Face.png", "already on the Desktop");
     fs::create_directories(desktop / "DeletedPalettePictures");
+    // A folder of the program's that the user keeps elsewhere, with a link in its place.
+    fs::remove_all(root / "other disk");
+    for (const fs::path& folder : {desktop / "DeletedPalettePictures", root / "data/ButtonPictures"}) {
+      if (folder.filename() != linkedFolder) continue;
+      fs::create_directories(root / "other disk");
+      fs::rename(folder, root / "other disk" / linkedFolder);
+      fs::create_symlink(root / "other disk" / linkedFolder, folder);
+    }
   }
 
   // Every entry that a move names for itself is gone; the user's like-named ones stay.
   void expectNoNameOfOurs() {
-    for (const fs::path& top : {root / "data", root / "Desktop"})
+    const auto real = [](const fs::path& p) { return fs::weakly_canonical(p); };
+    for (const fs::path& top : {root / "data", root / "Desktop", root / "other disk"}) {
+      if (!stands(top)) continue;
       for (const auto& entry : fs::recursive_directory_iterator(top)) {
         const std::string name = entry.path().filename().native();
         if (name.find("tavelin-") == std::string::npos) continue;
-        EXPECT_TRUE(entry.path() == root / "data/ButtonPictures/P05.tavelin-moving" ||
-                    entry.path() == desktop / "P05.tavelin-copy")
+        EXPECT_TRUE(real(entry.path()) == real(root / "data/ButtonPictures/P05.tavelin-moving") ||
+                    real(entry.path()) == real(desktop / "P05.tavelin-copy"))
             << entry.path();
       }
+    }
     EXPECT_EQ(contentOf(root / "data/ButtonPictures/P05.tavelin-moving")[""], "file the user's own");
     EXPECT_EQ(contentOf(desktop / "P05.tavelin-copy")[""], "file the user's own too");
     EXPECT_EQ(contentOf(desktop / "05Face.png")[""], "file already on the Desktop");
@@ -190,6 +202,7 @@ class MoveRecoveryTest : public TavelinTest {
   }
 
   fs::path root, records, source, desktop, deleted;
+  std::string linkedFolder;  // the name of the folder makeFixture keeps elsewhere, if any
 };
 
 }  // namespace
@@ -266,6 +279,72 @@ TEST_F(MoveRecoveryTest, AFileALinkAndANumberedMoveEndWholeInOnePlace) {
                 return s != Step::Rename ? 0 : betweenFolders(s, a, b) ? EXDEV : EINVAL;
               },
               onePlace(source / "05Face.png", desktop / "05 moved.png", fileText(kFace)));
+  }
+}
+
+// A link the user keeps in place of "DeletedPalettePictures" or "ButtonPictures" (to a folder on
+// another disk): a Delete or a Remove through it, stopped anywhere, ends whole in one place, as
+// through a plain folder.
+TEST_F(MoveRecoveryTest, MovesThroughLinkedFoldersEndWholeInOnePlace) {
+  for (const char* folder : {"DeletedPalettePictures", "ButtonPictures"}) {
+    SCOPED_TRACE(folder);
+    linkedFolder = folder;
+    makeFixture();
+    const auto whole = contentOf(source);
+    const auto onePlace = [&](const fs::path& from, const fs::path& to, const std::map<std::string, std::string>& content) {
+      return [=](const QStringList& told) {
+        EXPECT_LE(told.size(), 1) << told.join("|").toStdString();
+        EXPECT_NE(stands(from), stands(to));
+        EXPECT_EQ(contentOf(stands(from) ? from : to), content);
+      };
+    };
+    for (const bool across : {true, false}) {
+      SCOPED_TRACE(across ? "the palette's folder across file systems" : "the palette's folder within one");
+      everyKill([&] { EntryMove::move(source, deleted); }, across ? EntryMove::Fault(acrossFileSystems) : EntryMove::Fault{},
+                onePlace(source, deleted, whole));
+    }
+    SCOPED_TRACE("a picture across file systems");
+    everyKill(
+        [&] {
+          fs::create_directories(deleted);
+          EntryMove::move(source / "05Face.png", deleted / "05Face.png");
+        },
+        acrossFileSystems,
+              onePlace(source / "05Face.png", deleted / "05Face.png", {{"", fileText(kFace)}}));
+  }
+}
+
+// A link swapped for another between the kill and the next start: the record no longer acts,
+// and is named once, with the entries it leaves where they are.
+TEST_F(MoveRecoveryTest, ALinkSwappedSinceTheMoveLeavesItsRecordAlone) {
+  linkedFolder = "DeletedPalettePictures";
+  makeFixture();
+  {
+    int writes = 0;
+    ScopedMoveFault fault([&](Step s, const fs::path& a, const fs::path& b) {
+      if (s == Step::Write && ++writes == 2) throw Killed{};
+      return acrossFileSystems(s, a, b);
+    });
+    EXPECT_THROW(EntryMove::move(source, deleted), Killed);
+  }
+  const fs::path aside = root / "data/ButtonPictures/P05.tavelin-moving-1";
+  ASSERT_TRUE(stands(aside));
+  const auto left = contentOf(aside);
+  fs::remove(desktop / "DeletedPalettePictures");
+  fs::create_directories(root / "third disk");
+  fs::create_symlink(root / "third disk", desktop / "DeletedPalettePictures");
+  for (int start = 0; start < 2; ++start) {
+    const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
+    EXPECT_EQ(o.notActedOn, QStringList{QFile::decodeName((records / "move-1.txt").c_str()) + " names " +
+                                        QFile::decodeName((desktop / "DeletedPalettePictures").c_str()) +
+                                        ", which is reached through a link that no longer leads to the folder it led to "
+                                        "when the move began; Tavelin does not follow it there. These entries under "
+                                        "Tavelin's own names stay where they are: " +
+                                        QFile::decodeName(aside.c_str()) + ", " +
+                                        QFile::decodeName((root / "data/ButtonPictures/P05.tavelin-moving").c_str()) + "."});
+    EXPECT_EQ(o.putRight + o.stillLeft, QStringList{});
+    EXPECT_EQ(contentOf(aside), left);
+    EXPECT_TRUE(fs::is_empty(root / "third disk"));
   }
 }
 
@@ -525,6 +604,30 @@ TEST_F(RecordsLeftAloneTest, RecordsThatCannotBeShownToBeItsOwnAreLeftAlone) {
        [&](const fs::path& file) { return text(file) + " is not a file."; }},
       {"not a record", [] { return std::string("notes of the user's\n"); },
        [&](const fs::path& file) { return text(file) + " is not a record of Tavelin's."; }},
+      // A record gets its name only once its head is whole.
+      {"an empty file named like a record", [] { return std::string(); },
+       [&](const fs::path& file) { return text(file) + " is not a record of Tavelin's."; }},
+      {"a record's first line with stray lines", [] { return std::string("Tavelin move record\nmove\nplaced\n"); },
+       [&](const fs::path& file) { return text(file) + " is not a record of Tavelin's."; }},
+      // A step removes only what it made: a link step only a link that leads where the record
+      // says, whatever identity the entry bears.
+      {"a link step over a picture with its true identity",
+       [&] {
+         writeBytes(source / "07.png", "seven");
+         fs::create_symlink(root / "nowhere.png", desktop / "07 link.png");
+         return preamble("move", source / "07.png", desktop / "07 link.png", id(source / "07.png")) + "link " +
+                encoded(root / "nowhere.png") + "\n";
+       },
+       strange(source / "07.png")},
+      // A second name goes only where the record's own step gave it: never the first name of a
+      // copy's source, which is the user's own file outside the program's folders.
+      {"a copy's second name whose first is the user's own file",
+       [&] {
+         fs::create_hard_link(root / "outside/ok64.png", source / "30.png");
+         return preamble("copy", root / "outside/ok64.png", source / "30.png", identityWord(root / "outside/ok64.png")) +
+                "linked " + encoded(root / "outside/ok64.png") + " " + encoded(source / "30.png") + "\n";
+       },
+       strange(root / "outside/ok64.png")},
       {"a folder named like a record",
        [&] {
          fs::create_directories(records / "move-2.txt");
@@ -674,6 +777,32 @@ TEST_F(MoveRecoveryTest, WhatIsToldIsWhereEachEntryReallyIs) {
   }
 }
 
+// A record is whole or absent: a stop while its head is written leaves no file named like a
+// record, and the next start removes the head it left under its own name.
+TEST_F(MoveRecoveryTest, AStopWhileARecordIsBegunLeavesNoRecord) {
+  for (int note = 1; note <= 2; ++note) {
+    SCOPED_TRACE("stopped at the record's step " + std::to_string(note));
+    makeFixture();
+    int notes = 0;
+    {
+      ScopedMoveFault fault([&](Step s, const fs::path& a, const fs::path& b) {
+        if (s == Step::Note && ++notes == note + 1) throw Killed{};
+        return acrossFileSystems(s, a, b);
+      });
+      EXPECT_THROW(EntryMove::move(source, deleted), Killed);
+    }
+    ASSERT_TRUE(stands(records));
+    for (const auto& entry : fs::directory_iterator(records))
+      EXPECT_EQ(entry.path().filename().native().rfind("move-", 0), std::string::npos) << entry.path();
+    EXPECT_EQ(MoveRecovery::describe(desktop).notActedOn, QStringList{});
+    EXPECT_FALSE(fs::is_empty(records));
+    const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
+    EXPECT_EQ(o.putRight + o.stillLeft + o.notActedOn, QStringList{});
+    EXPECT_TRUE(fs::is_empty(records));
+    EXPECT_TRUE(stands(source / "05Face.png"));
+  }
+}
+
 // Add Picture stopped in its copy, the picture changed since: no part of the copy stays in the
 // picture folder for the folder check to find.
 TEST_F(MoveRecoveryTest, AnUnfinishedCopyOfAPictureChangedSinceIsRemoved) {
@@ -762,6 +891,42 @@ TEST_F(InterruptedDeletionTest, NothingUnprovenIsTakenForProof) {
     EXPECT_FALSE(stands(source));
     EXPECT_EQ(contentOf(aside), left);
     EXPECT_TRUE(stands(record()));
+  }
+  {
+    SCOPED_TRACE("a folder made in the palette folder's place while the deletion waited");
+    int writes = 0;
+    remove([&](Step s, const fs::path& a, const fs::path& b) {
+      if (s == Step::Write && ++writes == 2) throw Killed{};
+      return acrossFileSystems(s, a, b);
+    });
+    ASSERT_TRUE(stands(aside));
+    const auto left = contentOf(aside);
+    // A start that cannot act names the place, which no window may make meanwhile.
+    MoveRecovery::describe(desktop);
+    EXPECT_TRUE(MoveRecord::reserved(source));
+    EXPECT_TRUE(MoveRecord::reserved(deleted));
+    EXPECT_FALSE(MoveRecord::reserved(source.parent_path() / "P06"));
+    fs::create_directories(source);
+    for (int start = 0; start < 2; ++start) {
+      const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
+      EXPECT_TRUE(o.deletions.empty());
+      EXPECT_EQ(o.putRight, QStringList{});
+      ASSERT_EQ(o.notActedOn.size(), 1);
+      EXPECT_TRUE(o.notActedOn[0].startsWith(text(record()) + " names " + text(source) +
+                                             ", which is not one of Tavelin's own. These entries under Tavelin's own "
+                                             "names stay where they are: " + text(aside)))
+          << o.notActedOn[0].toStdString();
+      EXPECT_TRUE(fs::is_empty(source));
+      EXPECT_EQ(contentOf(aside), left);
+      EXPECT_TRUE(stands(record()));
+    }
+    // Once the folder made meanwhile is gone, the palette's folder gets its place back.
+    fs::remove(source);
+    EXPECT_EQ(MoveRecovery::recover(desktop).putRight, QStringList{text(source) + " is back where it was."});
+    EXPECT_EQ(linkTargets(source), linkTargets([&] {
+                makeFixture();
+                return source;
+              }()));
   }
   {
     SCOPED_TRACE("a picture folder that cannot be listed");

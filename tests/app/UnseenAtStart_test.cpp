@@ -1,0 +1,309 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <memory>
+
+#include "app/StartUpFixture.h"
+#include "common/RuntimeException.h"
+#include "manage/PaletteDeletion.h"
+#include "moves/MoveRecord.h"
+#include "palette/winMain.h"
+
+// What cannot be seen is unknown, not absent: a palettes file or records that cannot be read
+// at start are told, and nothing the run did not read is written over or undone by its save.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Looking at or opening the path fails as on a flaky disk: every time, or only the n-th.
+EntryMove::Fault failingLook(const QString& path, int only = 0) {
+  auto looks = std::make_shared<int>(0);
+  const fs::path failing = QFile::encodeName(path).toStdString();
+  return [=](EntryMove::Step step, const fs::path& at, const fs::path&) {
+    if (step != EntryMove::Step::Open || at != failing) return 0;
+    return only == 0 || ++*looks == only ? EIO : 0;
+  };
+}
+
+const QString kStartsFresh =
+    "\n\nTavelin starts with a new first palette, and does not write over that file: should you change the palettes "
+    "in this run, Tavelin keeps the file aside under another name when it saves them, and tells you where.";
+
+class UnseenAtStartTest : public StartUpTest {
+ protected:
+  QString state() const { return data() + "/PreserveState.txt"; }
+  QStringList kept() const {
+    return QDir(data()).entryList({"PreserveState-kept-*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+  }
+  // Closes the palette window as the user's Quit does.
+  void quit() {
+    auto* window = new winMain;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->close();
+    QApplication::processEvents();
+  }
+  // The run's palettes saved as at quit; what was kept aside, if anything.
+  FolderItem save() {
+    RecordingView view;
+    KM::paletteView = &view;
+    KM::SavePaletteToDP();
+    const std::optional<QString> text = KM::JSON_CreateData();
+    KM::paletteView = nullptr;
+    return StateFilePlace::save(App::current().appSupportFolder.child(KM::stateFileName), text.value_or(QString()));
+  }
+  // A Delete Palette of P01 that went through, and a kill before the save.
+  void deletedThenKilled() {
+    writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
+    writeFile(data() + "/ButtonPictures/P01/05Face.png", "face");
+    App::current().Event_Open();
+    KM::ActivatePalette(1);
+    PaletteDeletion::clearPictureFolder(App::current().appSupportFolder, FolderItem(homePath() + "/Desktop"), "P01",
+                                        "Work");
+    PaletteDeletion::freeSlot(1);
+  }
+};
+
+}  // namespace
+
+// Only a state file shown absent is a first run: one behind a link that leads nowhere yet, or
+// one that a look or a read fails on, is told, and never written over; a run that changes
+// nothing saves nothing, and one that does keeps that file aside first.
+TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver) {
+  const QString synced = homePath() + "/Sync/PreserveState.txt";
+  const QByteArray palettes = stateFileText({"Original", "Work"}).toUtf8();
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<EntryMove::Fault()> fault;  // during the start only
+    QString why;
+    std::function<void()> comeBack;
+    bool linked;
+  };
+  const Case cases[] = {
+      {"a link to a folder that is not there yet",
+       [&] {
+         writeFile(synced, palettes);
+         QDir().rename(homePath() + "/Sync", homePath() + "/Sync-away");
+         QDir().mkpath(data());
+         QFile::link(synced, state());
+       },
+       [] { return EntryMove::Fault{}; },
+       state() + " is a link to " + synced + ", which cannot be reached now: No such file or directory.",
+       [&] { QDir().rename(homePath() + "/Sync-away", homePath() + "/Sync"); }, true},
+      {"a look that fails", [&] { writeFile(state(), palettes); }, [&] { return failingLook(state()); },
+       "Could not look at " + state() + ": Input/output error.", [] {}, false},
+      {"a read that fails", [&] { writeFile(state(), palettes); }, [&] { return failingLook(state(), 2); },
+       "Could not read " + state() + ": Input/output error.", [] {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool changed : {false, true}) {
+      freshRun(true);
+      QDir(homePath() + "/Sync").removeRecursively();
+      c.prepare();
+      {
+        ScopedMoveFault fault(c.fault());
+        App::current().Event_Open();
+      }
+      expectCompleted();
+      EXPECT_EQ(messages, QStringList{"Tavelin cannot read the palettes file now. " + c.why + kStartsFresh});
+      ASSERT_EQ(KM::DP.size(), 1u);
+      EXPECT_FALSE(KM::paletteContentChange);
+      c.comeBack();
+      messages.clear();
+
+      if (changed) {
+        KM::paleWinTitle = "This run's";
+        KM::paletteContentChange = true;
+      }
+      quit();
+
+      EXPECT_EQ(readFile(state()).contains("This run's"), changed);
+      EXPECT_EQ(kept().size(), changed ? 1 : 0);
+      const QString unread = changed ? data() + "/" + kept().value(0) : state();
+      EXPECT_EQ(readFile(unread), palettes);
+      EXPECT_EQ(QFileInfo(unread).isSymLink(), c.linked);
+      EXPECT_EQ(messages, changed ? QStringList{"A palettes file that Tavelin had not read stood at " + state() +
+                                                ": it could not be read when Tavelin started, or it appeared or changed "
+                                                "since. Tavelin has kept it unchanged as:\n" + unread +
+                                                "\n\nand saved the palettes in a new file at " + state() + "."}
+                                  : QStringList{});
+    }
+  }
+}
+
+// A save replaces only the file this run read: one that appeared at the state file's place, or
+// that changed since it was read, is kept aside first.
+TEST_F(UnseenAtStartTest, AFileThisRunDidNotReadIsKeptAsideBeforeTheSave) {
+  struct Case {
+    const char* name;
+    bool firstRun;
+    std::function<void()> meanwhile;
+  };
+  const Case cases[] = {
+      {"unchanged", false, [] {}},
+      {"appeared after a first start", true, [&] { writeFile(state(), "a copy the user put back"); }},
+      {"written over since it was read", false, [&] { writeFile(state(), "another machine's palettes"); }},
+      {"replaced since it was read", false,
+       [&] {
+         writeFile(state() + ".new", "another machine's palettes");
+         QFile::remove(state());
+         QFile::rename(state() + ".new", state());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun(true);
+    if (!c.firstRun) writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
+    App::current().Event_Open();
+    const QByteArray before = readFile(state());
+    c.meanwhile();
+    const QByteArray found = readFile(state());
+
+    const FolderItem aside = save();
+
+    EXPECT_TRUE(readFile(state()).startsWith("[{\"LastPaletteIndex\""));
+    if (found == before && !c.firstRun) {
+      EXPECT_TRUE(aside.isNull());
+      EXPECT_EQ(kept(), QStringList{});
+    } else {
+      ASSERT_FALSE(aside.isNull());
+      EXPECT_EQ(kept(), QStringList{aside.name()});
+      EXPECT_EQ(readFile(aside.path()), found);
+    }
+  }
+}
+
+// A deletion is recorded against the palettes file as read, and judged against it at the next
+// start: where it cannot be read, the deletion does not happen, or its record stays, and no
+// save undoes it before a start has put it right.
+TEST_F(UnseenAtStartTest, ADeletionIsNeverJudgedAgainstAPalettesFileThatCannotBeRead) {
+  writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
+  writeFile(data() + "/ButtonPictures/P01/05Face.png", "face");
+  App::current().Event_Open();
+  {
+    ScopedMoveFault fault(failingLook(state()));
+    try {
+      PaletteDeletion::clearPictureFolder(App::current().appSupportFolder, FolderItem(homePath() + "/Desktop"), "P01",
+                                          "Work");
+      ADD_FAILURE() << "deleted without its record";
+    } catch (const IOException& error) {
+      EXPECT_EQ(error.message(), "The palette P01 is not deleted: the palettes file, against which the deletion is "
+                                 "recorded, cannot be read now. Could not read " + state() + ": Input/output error.");
+    }
+  }
+  EXPECT_EQ(readFile(data() + "/ButtonPictures/P01/05Face.png"), "face");
+  EXPECT_FALSE(QFileInfo::exists(data() + "/MovesInProgress"));
+
+  freshRun(true);
+  deletedThenKilled();
+  const QByteArray saved = readFile(state());
+  freshRun();
+  {
+    ScopedMoveFault fault(failingLook(state()));
+    App::current().Event_Open();
+  }
+  expectCompleted();
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_TRUE(messages[1].contains(data() + "/ButtonPictures/P01 could not be put right: Could not read " + state() +
+                                   ": Input/output error. Tavelin tries again at its next start."))
+      << messages[1].toStdString();
+  EXPECT_THROW(save(), IOException);
+  EXPECT_EQ(readFile(state()), saved);
+
+  freshRun();
+  App::current().Event_Open();
+  EXPECT_EQ(messages, QStringList{"Tavelin was stopped, last time, before it had finished moving some files. It has put "
+                                  "this right:\n\nThe palette P01 (Work) is deleted, as you asked before Tavelin was "
+                                  "stopped. Its pictures are at " + homePath() + "/Desktop/DeletedPalettePictures/P01."});
+  EXPECT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
+}
+
+// Records that cannot be read are moves that may be waiting: the user is told, and no save
+// makes a deletion among them spent before a start has put it right.
+TEST_F(UnseenAtStartTest, RecordsThatCannotBeReadAreToldAndNoSaveUndoesThem) {
+  const QString records = data() + "/MovesInProgress";
+  const QString told = records + ", the folder of these records, cannot be read: Input/output error. Moves that "
+                                 "Tavelin was making when it was stopped may be waiting there; Tavelin puts them right "
+                                 "at a start that can read it.";
+  {
+    SCOPED_TRACE("no record waits: once the folder can be read, the save goes on");
+    writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
+    {
+      ScopedMoveFault fault(failingLook(records));
+      App::current().Event_Open();
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].endsWith(told)) << messages[0].toStdString();
+    {
+      ScopedMoveFault fault(failingLook(records));
+      EXPECT_THROW(save(), IOException);
+    }
+    EXPECT_NO_THROW(save());
+  }
+  {
+    SCOPED_TRACE("a deletion waits");
+    freshRun(true);
+    deletedThenKilled();
+    const QByteArray saved = readFile(state());
+    freshRun();
+    {
+      ScopedMoveFault fault(failingLook(records));
+      App::current().Event_Open();
+    }
+    EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
+    for (const bool stillUnreadable : {true, false}) {
+      ScopedMoveFault fault(stillUnreadable ? failingLook(records) : EntryMove::Fault{});
+      try {
+        save();
+        ADD_FAILURE() << "saved over a deletion that waits";
+      } catch (const IOException& error) {
+        EXPECT_TRUE(error.message().contains(stillUnreadable ? "could not all be read" : "has not been put right yet"))
+            << error.message().toStdString();
+      }
+      EXPECT_EQ(readFile(state()), saved);
+    }
+    freshRun();
+    App::current().Event_Open();
+    EXPECT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
+  }
+}
+
+// A deletion whose record a save made spent (the palettes file changed by other means after a
+// kill) is told while its palette is listed again and its pictures stand where it sent them,
+// and goes without a word once they agree.
+TEST_F(UnseenAtStartTest, ASpentDeletionIsToldWhileItsPaletteIsListedAgain) {
+  deletedThenKilled();
+  const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
+  const QString record = data() + "/MovesInProgress/move-1.txt";
+  // Written again by other means: another version of the file, the palette in it.
+  writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
+  const QString toldAgain =
+      "Tavelin has not acted on these records of moves, and leaves each where it is:\n\n" + record +
+      " deleted the palette P01 (Work) and moved its pictures to " + sent +
+      ", but the palettes were saved since with the palette in them, so it no longer acts: the palette stays, without "
+      "those pictures. Delete the palette again, or move its pictures back, and this record is removed at the next start.";
+  for (int start = 0; start < 2; ++start) {
+    freshRun();
+    App::current().Event_Open();
+    EXPECT_EQ(messages, QStringList{toldAgain});
+    EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
+    EXPECT_TRUE(QFileInfo::exists(record));
+    EXPECT_EQ(readFile(sent + "/05Face.png"), "face");
+  }
+  // Deleted again and saved: the list and the folders agree.
+  KM::ActivatePalette(1);
+  writeFile(data() + "/ButtonPictures/P01/06.png", "six");
+  PaletteDeletion::clearPictureFolder(App::current().appSupportFolder, FolderItem(homePath() + "/Desktop"), "P01",
+                                      "Work");
+  PaletteDeletion::freeSlot(1);
+  save();
+  freshRun();
+  App::current().Event_Open();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(record));
+  EXPECT_EQ(readFile(sent + "/05Face.png"), "face");
+}
