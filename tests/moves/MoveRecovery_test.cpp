@@ -201,6 +201,23 @@ class MoveRecoveryTest : public TavelinTest {
     }
   }
 
+  // Delete Palette's move of P05 (or a plain move of the folder) to a Desktop on another file
+  // system, killed in the middle of its copy.
+  void killedInTheCopy(bool deletion = false) {
+    makeFixture();
+    int writes = 0;
+    ScopedMoveFault fault([&](Step s, const fs::path& a, const fs::path& b) {
+      if (s == Step::Write && ++writes == 2) throw Killed{};
+      return acrossFileSystems(s, a, b);
+    });
+    if (deletion)
+      EXPECT_THROW(PaletteDeletion::clearPictureFolder(FolderItem(QFile::decodeName((root / "data").c_str())),
+                                                       FolderItem(QFile::decodeName(desktop.c_str())), "P05"),
+                   Killed);
+    else
+      EXPECT_THROW(EntryMove::move(source, deleted), Killed);
+  }
+
   fs::path root, records, source, desktop, deleted;
   std::string linkedFolder;  // the name of the folder makeFixture keeps elsewhere, if any
 };
@@ -314,19 +331,12 @@ TEST_F(MoveRecoveryTest, MovesThroughLinkedFoldersEndWholeInOnePlace) {
   }
 }
 
-// A link swapped for another between the kill and the next start: the record no longer acts,
-// and is named once, with the entries it leaves where they are.
+// A link swapped for another between the kill and the next start: the deletion's record no
+// longer acts, and is named once, with the entries it leaves where they are; once a save has
+// made it spent and nothing of its own stands, it is no longer told.
 TEST_F(MoveRecoveryTest, ALinkSwappedSinceTheMoveLeavesItsRecordAlone) {
   linkedFolder = "DeletedPalettePictures";
-  makeFixture();
-  {
-    int writes = 0;
-    ScopedMoveFault fault([&](Step s, const fs::path& a, const fs::path& b) {
-      if (s == Step::Write && ++writes == 2) throw Killed{};
-      return acrossFileSystems(s, a, b);
-    });
-    EXPECT_THROW(EntryMove::move(source, deleted), Killed);
-  }
+  killedInTheCopy(true);
   const fs::path aside = root / "data/ButtonPictures/P05.tavelin-moving-1";
   ASSERT_TRUE(stands(aside));
   const auto left = contentOf(aside);
@@ -343,9 +353,19 @@ TEST_F(MoveRecoveryTest, ALinkSwappedSinceTheMoveLeavesItsRecordAlone) {
                                         QFile::decodeName(aside.c_str()) + ", " +
                                         QFile::decodeName((root / "data/ButtonPictures/P05.tavelin-moving").c_str()) + "."});
     EXPECT_EQ(o.putRight + o.stillLeft, QStringList{});
+    EXPECT_TRUE(o.deletions.empty());
     EXPECT_EQ(contentOf(aside), left);
     EXPECT_TRUE(fs::is_empty(root / "third disk"));
   }
+  // The user takes the folder back and the palettes are saved since.
+  fs::rename(aside, source);
+  fs::remove(root / "data/ButtonPictures/P05.tavelin-moving");
+  writeBytes(root / "data/PreserveState.txt", "the palettes, saved since");
+  const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
+  EXPECT_EQ(o.notActedOn + o.putRight + o.stillLeft, QStringList{});
+  ASSERT_EQ(o.deletions.size(), 1u);
+  EXPECT_EQ(o.deletions[0].decision, MoveRecovery::Deletion::Decision::Spent);
+  EXPECT_FALSE(o.deletions[0].picturesStand);
 }
 
 // Within one file system the folder goes in one rename, after its links were given targets
@@ -698,15 +718,6 @@ TEST_F(RecordsLeftAloneTest, RecordsThatCannotBeShownToBeItsOwnAreLeftAlone) {
 // every start with its place.
 TEST_F(MoveRecoveryTest, WhatIsToldIsWhereEachEntryReallyIs) {
   const QString from = QFile::decodeName(source.c_str());
-  const auto killedInTheCopy = [&] {
-    makeFixture();
-    int writes = 0;
-    ScopedMoveFault fault([&](Step s, const fs::path& a, const fs::path& b) {
-      if (s == Step::Write && ++writes == 2) throw Killed{};
-      return acrossFileSystems(s, a, b);
-    });
-    EXPECT_THROW(EntryMove::move(source, deleted), Killed);
-  };
   const fs::path temp = desktop / "DeletedPalettePictures/P05.tavelin-copy";
   const QString tempText = QFile::decodeName(temp.c_str());
   const auto recoverAll = [&] {
@@ -894,11 +905,7 @@ TEST_F(InterruptedDeletionTest, NothingUnprovenIsTakenForProof) {
   }
   {
     SCOPED_TRACE("a folder made in the palette folder's place while the deletion waited");
-    int writes = 0;
-    remove([&](Step s, const fs::path& a, const fs::path& b) {
-      if (s == Step::Write && ++writes == 2) throw Killed{};
-      return acrossFileSystems(s, a, b);
-    });
+    killedInTheCopy(true);
     ASSERT_TRUE(stands(aside));
     const auto left = contentOf(aside);
     // A start that cannot act names the place, which no window may make meanwhile.
@@ -930,11 +937,7 @@ TEST_F(InterruptedDeletionTest, NothingUnprovenIsTakenForProof) {
   }
   {
     SCOPED_TRACE("a picture folder that cannot be listed");
-    int writes = 0;
-    remove([&](Step s, const fs::path& a, const fs::path& b) {
-      if (s == Step::Write && ++writes == 2) throw Killed{};
-      return acrossFileSystems(s, a, b);
-    });
+    killedInTheCopy(true);
     {
       ScopedMoveFault unreadable([&](Step s, const fs::path& a, const fs::path&) {
         return s == Step::List && a == source.parent_path() ? EIO : 0;
