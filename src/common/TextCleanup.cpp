@@ -68,9 +68,8 @@ bool endsUnfinished(const QString& text, const QString& next) {
   const QList<uint> last = text.mid(lastCharacterStart(text)).toUcs4();
   if (last.isEmpty()) return false;
   if (last.last() == kJoiner || isTagLetter(last.last())) return true;
-  const bool joined = last.contains(kJoiner);
-  const bool waitingForPair = last.size() == 1 && isRegionalIndicator(last.first());
-  return (joined || waitingForPair) && continuing(text, next) > 0;
+  // A joined sequence that ends in an emoji is whole however it might go on; half a flag is not.
+  return last.size() == 1 && isRegionalIndicator(last.first()) && continuing(text, next) > 0;
 }
 
 qsizetype lastCharacterStart(const QString& text) {

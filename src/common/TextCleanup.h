@@ -19,8 +19,8 @@ qsizetype characters(const QString& text);
 QString leftCharacters(const QString& text, qsizetype count);
 // Whether the text's last character is still being put together, so that it goes when what
 // was to come next (`next`) cannot: it ends in a joiner or a flag's tag letters, or it is a
-// joined sequence or a lone regional indicator that `next` would go on with. A character that
-// stands on its own (an emoji that `next` would give a skin tone) is finished.
+// lone regional indicator that `next` would pair with. A character that stands on its own (an
+// emoji, joined or not, that `next` would give a skin tone or join on to) is finished.
 bool endsUnfinished(const QString& text, const QString& next);
 // Where the text's last character, as the eye reads it, begins.
 qsizetype lastCharacterStart(const QString& text);

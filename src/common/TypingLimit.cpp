@@ -18,9 +18,9 @@ qsizetype commonPrefix(const QString& a, const QString& b) {
 }
 
 // What stays of `added`, put in after `start`, when `room` characters of it fit: as much as fits
-// in whole characters. A character being put together key by key that the refused rest would
-// have gone on with goes whole, as it would have gone had it come in one piece; one that stands
-// on its own stays.
+// in whole characters. A character still being put together key by key goes whole, as it would
+// have gone had it come in one piece; one that is whole stays, whatever the refused rest would
+// have added to it.
 struct Fitted {
   QString start;
   QString refused;

@@ -8,8 +8,9 @@
 // changes nothing. A longer text put in by the program stays whole: stored texts may be
 // longer than what may be typed, and cutting them in the field would change them behind the
 // user's back. Such a text may be shortened; typing lengthens a text only up to the limit.
-// A character typed piece by piece (a flag, a family of emoji joined) that a refused piece
-// would have gone on with is left out whole, and so are the pieces typed after it.
+// A character typed piece by piece that is not whole yet (it ends in a joiner, or it is half a
+// flag that a refused piece would pair) is left out whole, and so are the pieces typed after
+// it; one that is whole stays, whatever a refused piece would have added to it.
 namespace TypingLimit {
 
 void apply(QLineEdit* field, int limit);

@@ -94,22 +94,31 @@ TEST_F(ChangeAliasTest, AliasFieldTakes30TypedCharactersButShowsALongerStoredAli
 TEST_F(ChangeAliasTest, AliasFieldLeavesOutWholeACharacterTypedPieceByPiece) {
   using namespace TitleTyping;
   const QString filled = "Rubus" + QString(20, 'x');  // 25 characters
+  const QString familyInside = "Rubus" + kFamilyOfThree + QString(20, 'x');
   const struct {
     const char* name;
     QString start, typed, field;
+    int caret = -1;  // -1: at the end
   } cases[] = {
       {"flag as the 30th character", filled + "yyyy", kFlag, filled + "yyyy"},
-      {"family of four after 25 characters", filled, kFamilyOfFour + "z", filled + "z"},
+      {"family of four after 26 characters", filled + "y", kFamilyOfFour + "z", filled + "yz"},
+      // Its first three make a family of their own, which the joiner refused after them leaves.
+      {"family of four after 25 characters", filled, kFamilyOfFour + "z", filled + kFamilyOfFour.left(8)},
       {"skin tone after the 30th character", filled + "yyyy", kThumb + kSkinTone, filled + "yyyy" + kThumb},
       {"accent after the 30th character", filled + "yyyy", "e" + kAccent, filled + "yyyye"},
       {"joiner after the 30th character", filled + "yyyy", kMan + kJoiner + kMan, filled + "yyyy" + kMan},
+      {"joiner after a family at the end", filled + kFamilyOfThree, kJoiner, filled + kFamilyOfThree},
+      {"skin tone after a family at the end", filled + kFamilyOfThree, kSkinTone, filled + kFamilyOfThree},
+      {"joiner after a family in the middle", familyInside, kJoiner, familyInside, 13},
+      {"skin tone after a family in the middle", familyInside, kSkinTone, familyInside, 13},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     KM::paleAlias = c.start;
     openAndDrive<winChangeAlias>([&](winChangeAlias& w) {
       w.tfAlias->setFocus();
-      w.tfAlias->end(false);
+      if (c.caret < 0) w.tfAlias->end(false);
+      else w.tfAlias->setCursorPosition(c.caret);
       typeKeys(w.tfAlias, c.typed);
       EXPECT_EQ(w.tfAlias->text(), c.field);
     });

@@ -27,6 +27,9 @@ inline const QString kFamilyOfFour = QStringLiteral("\U0001F468\u200D\U0001F469\
 // A black flag, five tag letters and the cancel tag: the flag of England.
 inline const QString kTagFlag =
     QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F");
+// 25 characters that end in a family, and the same with the family after the tenth letter.
+inline const QString kFamilyLast = kFull.left(20) + kFamilyOfThree;
+inline const QString kFamilyTenth = kFull.left(10) + kFamilyOfThree + kFull.mid(10, 10);
 
 // A field takes as many typed characters as its window allows (25 in Grid Construct, 30 in
 // the rename window), and the title rules then cut it to 25; a case holds for one limit or,
@@ -70,6 +73,16 @@ inline const Case kCases[] = {
     {"skin tone typed after the 25th character", 0, kFull.left(24), 24, kThumb + kSkinTone, {}, kFull.left(24) + kThumb, 26},
     {"joiner and emoji typed after the 25th character", 0, kFull.left(24), 24, kMan + kJoiner + kMan, {},
      kFull.left(24) + kMan, 26},
+    // A family is whole too: a joiner or a skin tone refused after it takes nothing with it.
+    {"joiner typed after a family at the end", 0, kFamilyLast, 28, kJoiner, {}, kFamilyLast, 28},
+    {"skin tone typed after a family at the end", 0, kFamilyLast, 28, kSkinTone, {}, kFamilyLast, 28},
+    {"joiner typed after a family in the middle", 25, kFamilyTenth, 18, kJoiner, {}, kFamilyTenth, 18},
+    {"skin tone typed after a family in the middle", 25, kFamilyTenth, 18, kSkinTone, {}, kFamilyTenth, 18},
+    // Where typing stops at 30, the title rules cut the last letter instead.
+    {"joiner typed after a family in the middle", 30, kFamilyTenth, 18, kJoiner, {},
+     kFamilyTenth.left(18) + kJoiner + kFull.mid(10, 9), 19},
+    {"skin tone typed after a family in the middle", 30, kFamilyTenth, 18, kSkinTone, {},
+     kFamilyTenth.left(18) + kSkinTone + kFull.mid(10, 9), 20},
     // A character typed piece by piece that cannot be finished goes whole, as it would pasted,
     // and so do its pieces typed after it; the typing then goes on.
     {"flag typed key by key as the 25th character", 0, kFull.left(24), 24, kFlag, {}, kFull.left(24), 24},
