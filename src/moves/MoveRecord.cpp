@@ -264,7 +264,7 @@ Found left() {
   }
   std::vector<std::string> names;
   {
-    const int listing = ::dup(records.get());
+    const int listing = ::fcntl(records.get(), F_DUPFD_CLOEXEC, 0);
     DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
     if (!dir) {
       if (listing >= 0) ::close(listing);
