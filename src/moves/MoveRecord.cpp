@@ -381,7 +381,7 @@ Found left(bool tidy) {
   if (records.get() < 0) return unseen(errno);
   std::vector<std::string> names;
   {
-    const int listing = ::dup(records.get());
+    const int listing = ::fcntl(records.get(), F_DUPFD_CLOEXEC, 0);
     DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
     if (!dir) {
       const int error = errno;

@@ -1,9 +1,13 @@
 #include "platform/ScriptRunner.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <algorithm>
+#include <climits>
 
 #include "common/RuntimeException.h"
 #include "platform/StandardError.h"
@@ -38,6 +42,26 @@ class ErrorOutput {
   qsizetype passedOn_ = 0;
 };
 
+// One past the highest descriptor number that may be open (with no limit set, a bound that a
+// loop over it passes quickly); looked up before the fork, since the child may make only
+// async-signal-safe calls.
+int descriptorLimit() {
+  const long limit = ::sysconf(_SC_OPEN_MAX);
+  return limit > 0 ? static_cast<int>(std::min<long>(limit, INT_MAX)) : 1 << 16;
+}
+
+// In the child, before exec: no descriptor of the program's, whoever opened it and however,
+// reaches the script or what it leaves running. They are marked, not closed, since QProcess
+// reports a failed exec through one of its own.
+void inheritOnlyStandardStreams(int limit) {
+#if defined(__linux__) && defined(CLOSE_RANGE_CLOEXEC)
+  if (::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+#endif
+  for (int fd = STDERR_FILENO + 1; fd < limit; ++fd)
+    if (const int flags = ::fcntl(fd, F_GETFD); flags >= 0 && !(flags & FD_CLOEXEC))
+      ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+}
+
 // The script leads a process group of its own, so at the time limit its children end with it.
 void endGroup(QProcess& process) {
   if (const qint64 pid = process.processId(); pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
@@ -66,7 +90,8 @@ void runProcess(const FolderItem& script, const QStringList& texts, int timeLimi
 #endif
   process.setStandardInputFile(QProcess::nullDevice());
   process.setStandardOutputFile(QProcess::nullDevice());
-  process.setChildProcessModifier([] {
+  process.setChildProcessModifier([limit = descriptorLimit()] {
+    inheritOnlyStandardStreams(limit);
     ::setpgid(0, 0);
     // An ignored signal stays ignored across exec: the script gets the defaults back.
     ::signal(SIGPIPE, SIG_DFL);

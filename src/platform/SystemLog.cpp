@@ -1,6 +1,5 @@
 #include "platform/SystemLog.h"
 
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <syslog.h>
@@ -12,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+
+#include "platform/Sockets.h"
 
 namespace SystemLog {
 namespace {
@@ -76,10 +77,8 @@ class LogSocket {
     address.sun_family = AF_UNIX;
     if (path_.isEmpty() || static_cast<size_t>(path_.size()) >= sizeof address.sun_path) return false;
     std::memcpy(address.sun_path, path_.constData(), static_cast<size_t>(path_.size()));
-    fd_ = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    fd_ = Sockets::open(AF_UNIX, SOCK_DGRAM);
     if (fd_ < 0) return false;
-    ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
-    ::fcntl(fd_, F_SETFL, O_NONBLOCK);
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
     disconnect();
     return false;

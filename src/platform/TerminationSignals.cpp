@@ -1,11 +1,12 @@
 #include "platform/TerminationSignals.h"
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+
+#include "platform/Sockets.h"
 
 namespace TerminationSignals {
 namespace {
@@ -14,18 +15,26 @@ int pipeEnds[2] = {-1, -1};
 void onSignal(int) {
   const int saved = errno;
   const char byte = 1;
-  // Nothing else is safe here; a full pipe already holds a wake-up.
+  // Nothing else is safe here. The write never waits: when the pipe is full, a wake-up is
+  // already pending, and this signal is taken up with it.
   [[maybe_unused]] const ssize_t written = ::write(pipeEnds[0], &byte, 1);
   errno = saved;
+}
+
+// Empties the pipe: however many signals came while the event loop was busy, they are one.
+void drain() {
+  char bytes[256];
+  ssize_t read;
+  do read = ::read(pipeEnds[1], bytes, sizeof bytes);
+  while (read > 0 || (read < 0 && errno == EINTR));
 }
 }  // namespace
 
 void install(QObject* context, std::function<void()> action) {
-  if (pipeEnds[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, pipeEnds) != 0) return;
+  if (pipeEnds[0] < 0 && !Sockets::openPair(pipeEnds)) return;
   auto* notifier = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, context);
   QObject::connect(notifier, &QSocketNotifier::activated, context, [action = std::move(action)] {
-    char bytes[16];
-    [[maybe_unused]] const ssize_t read = ::read(pipeEnds[1], bytes, sizeof bytes);
+    drain();
     action();
   });
   struct sigaction handler {};

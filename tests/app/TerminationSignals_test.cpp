@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -13,22 +14,36 @@
 
 namespace {
 
-// The real program in its own process, with the test's HOME; its standard error goes to
-// errorOutput where one is given.
+const QString kBuiltProgram = QStringLiteral(TAVELIN_BUNDLE_DIR) + "/MacOS/Tavelin";
+
+// How the real program is started.
+struct Start {
+  // Standard error goes there where given.
+  int errorOutput = -1;
+  QString program = kBuiltProgram;
+  // A palette button is clicked once the window shows.
+  bool clickAButton = false;
+};
+
+// The real program in its own process, with the test's HOME.
 class RunningProgram {
  public:
-  explicit RunningProgram(const QString& home, int errorOutput = -1) {
+  RunningProgram(const QString& home, const Start& start) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_DATA_HOME", home + "/.local/share");
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    if (errorOutput >= 0) {
+    if (start.errorOutput >= 0) {
       // Qt's own messages, many of them, as soon as it starts.
       env.insert("QT_LOGGING_RULES", "*.debug=true");
-      process_.setChildProcessModifier([errorOutput] { ::dup2(errorOutput, STDERR_FILENO); });
+      process_.setChildProcessModifier([fd = start.errorOutput] { ::dup2(fd, STDERR_FILENO); });
+    }
+    if (start.clickAButton) {
+      env.insert("QT_PLUGIN_PATH", QStringLiteral(TAVELIN_TEST_PLUGIN_DIR));
+      env.insert("QT_QPA_GENERIC_PLUGINS", "firstbuttonclick");
     }
     process_.setProcessEnvironment(env);
-    process_.setProgram(QStringLiteral(TAVELIN_BUNDLE_DIR) + "/MacOS/Tavelin");
+    process_.setProgram(start.program);
     process_.start();
   }
   ~RunningProgram() {
@@ -38,36 +53,60 @@ class RunningProgram {
     }
   }
   QProcess& process() { return process_; }
+  void signal(int number) { ::kill(static_cast<pid_t>(process_.processId()), number); }
 
  private:
   QProcess process_;
 };
 
+// Waits, within a bound, for a file that something else makes.
+bool appears(const QString& path) {
+  for (int i = 0; i < 500 && !QFileInfo::exists(path); ++i) QThread::msleep(20);
+  return QFileInfo::exists(path);
+}
+
 class TerminationSignalsTest : public TavelinTest {
  protected:
   // Starts the program, waits for its palette window, sends the signal and checks that it
-  // ended as Quit ends it, having saved a first run's palette with the window's place.
+  // ended and saved.
   void expectSavedOn(int signal, int errorOutput = -1) {
-    const QString data = homePath() + "/.local/share/com.orvane.tavelin";
-    QDir(data).removeRecursively();
-    RunningProgram program(homePath(), errorOutput);
+    QDir(data()).removeRecursively();
+    RunningProgram program(homePath(), {.errorOutput = errorOutput});
     ASSERT_TRUE(program.process().waitForStarted());
     // The palette window makes its picture folder as it opens.
-    for (int i = 0; i < 500 && !QFileInfo(data + "/ButtonPictures").isDir(); ++i) QThread::msleep(20);
-    ASSERT_TRUE(QFileInfo(data + "/ButtonPictures").isDir());
+    ASSERT_TRUE(appears(data() + "/ButtonPictures"));
     QThread::msleep(200);
 
-    ::kill(static_cast<pid_t>(program.process().processId()), signal);
+    program.signal(signal);
+    expectEndedAndSaved(program);
+  }
+
+  // The program ended as Quit ends it, having saved a first run's palette with the window's place.
+  void expectEndedAndSaved(RunningProgram& program) {
     ASSERT_TRUE(program.process().waitForFinished(20000));
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process().exitCode(), 0);
 
-    const auto state = nlohmann::json::parse(readFile(data + "/PreserveState.txt").toStdString());
+    const auto state = nlohmann::json::parse(readFile(data() + "/PreserveState.txt").toStdString());
     ASSERT_EQ(state.size(), 102u);
     EXPECT_EQ(state.at(0).at("CurrentPalette"), 0);
     EXPECT_EQ(state.at(0).at("WinWidth"), 640);
     EXPECT_EQ(state.at(101).at("paleAlias"), "Original");
   }
+
+  QString data() const { return homePath() + "/.local/share/com.orvane.tavelin"; }
+
+  // A copy of the program in a bundle of the test's own, whose firing script runs body.
+  QString programWithScript(const QByteArray& body) {
+    const QString bundle = homePath() + "/Tavelin.app/Contents";
+    const QString script = bundle + "/Resources/FirePalette.scpt";
+    writeFile(script, "#!/bin/sh\n" + body);
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(bundle + "/MacOS");
+    EXPECT_TRUE(QFile::copy(kBuiltProgram, bundle + "/MacOS/Tavelin"));
+    return bundle + "/MacOS/Tavelin";
+  }
+  QString resources() const { return homePath() + "/Tavelin.app/Contents/Resources"; }
 };
 
 }  // namespace
@@ -106,4 +145,42 @@ TEST_F(TerminationSignalsTest, AStandardErrorWithoutAReaderNeitherEndsNorHangsTh
     for (const int fd : ends)
       if (fd >= 0) ::close(fd);
   }
+}
+
+// Signals arriving by the hundred while the program waits for its script (or moves files, or
+// puts moves right at start) are one request to quit, taken up once it is free.
+TEST_F(TerminationSignalsTest, AFloodOfSignalsWhileAScriptRunsEndsAndSavesOnceItIsDone) {
+#ifdef Q_OS_MACOS
+  GTEST_SKIP() << "the script here is a shell script; macOS runs the bundle's script through osascript";
+#endif
+  const QString program = programWithScript(": > \"$(dirname \"$0\")/started\"\nsleep 3\n");
+  RunningProgram running(homePath(), {.program = program, .clickAButton = true});
+  ASSERT_TRUE(running.process().waitForStarted());
+  ASSERT_TRUE(appears(resources() + "/started"));
+  for (int i = 0; i < 600; ++i) {
+    running.signal(SIGINT);
+    QThread::usleep(1000);
+  }
+  expectEndedAndSaved(running);
+}
+
+// Neither the program's own descriptors nor one it was started with reach the script.
+TEST_F(TerminationSignalsTest, TheScriptInheritsNoDescriptorOfTheProgram) {
+#ifdef Q_OS_MACOS
+  GTEST_SKIP() << "the script here is a shell script; macOS runs the bundle's script through osascript";
+#endif
+  const QString program =
+      programWithScript("cd \"$(dirname \"$0\")\" && ls /proc/self/fd > listing.part && mv listing.part listing\n");
+  // Left open across exec, as a careless parent leaves one.
+  const int inherited = ::open(QFile::encodeName(program).constData(), O_RDONLY);
+  ASSERT_GE(inherited, 0);
+  RunningProgram running(homePath(), {.program = program, .clickAButton = true});
+  ::close(inherited);
+  ASSERT_TRUE(running.process().waitForStarted());
+  ASSERT_TRUE(appears(resources() + "/listing"));
+  // Standard input, output and error, and the listing's own.
+  EXPECT_EQ(QString::fromLatin1(readFile(resources() + "/listing")).split('\n', Qt::SkipEmptyParts),
+            (QStringList{"0", "1", "2", "3"}));
+  running.signal(SIGTERM);
+  expectEndedAndSaved(running);
 }
