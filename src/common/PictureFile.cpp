@@ -1,10 +1,10 @@
 #include "common/PictureFile.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 
 #include "common/FileTools.h"
+#include "common/PictureSource.h"
 #include "common/PictureStreamEnd.h"
 #include "common/StringUtils.h"
 
@@ -12,6 +12,21 @@ namespace {
 
 bool decodable(const QSize& size) {
   return size.isValid() && static_cast<qint64>(size.width()) * size.height() <= PictureFile::kMaxDecodedPixels;
+}
+
+// What the open file holds, as far as it could be read.
+PictureFile::Reading wholeOf(PictureSource& source) {
+  using PictureFile::Found;
+  if (!source.isOpen()) return {};
+  QImageReader reader(&source);
+  const QSize size = reader.size();
+  if (!size.isValid()) return {};
+  if (!decodable(size)) return {Found::Picture, size, {}, {}};
+  const QByteArray format = reader.format();
+  QImage image = reader.read();
+  if (image.isNull() || !PictureStreamEnd::complete(source, format)) return {};
+  const QSize decoded = image.size();
+  return {Found::Picture, decoded, std::move(image), {}};
 }
 
 }  // namespace
@@ -38,21 +53,16 @@ QStringList sortedFileNames(const FolderItem& folder) {
   return names;
 }
 
-bool isRegularFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
-
-QSize declaredSize(const QString& path) {
-  if (!isRegularFile(path)) return {};
-  QImageReader reader(path);
-  return reader.canRead() ? reader.size() : QSize();
-}
-
 QImage readCorner(const QString& path, int clip) {
-  if (!isRegularFile(path)) return {};
-  QImageReader reader(path);
+  PictureSource source(path);
+  if (!source.isOpen()) return {};
+  QImageReader reader(&source);
   const QSize size = reader.size();
   if (!decodable(size)) return {};
   reader.setClipRect(QRect(0, 0, std::min(clip, size.width()), std::min(clip, size.height())));
-  return reader.read();
+  QImage corner = reader.read();
+  // A JPEG reader fills what it could not read with grey: that is no picture of the file.
+  return source.failure().isEmpty() ? corner : QImage();
 }
 
 CornerReader::CornerReader(QStringList paths, int clip)
@@ -76,14 +86,12 @@ std::vector<QImage> CornerReader::take() {
   return std::move(pictures_);
 }
 
-QImage readWhole(const QString& path) {
-  if (!isRegularFile(path)) return {};
-  QImageReader reader(path);
-  if (!decodable(reader.size())) return {};
-  const QByteArray format = reader.format();
-  QImage image = reader.read();
-  if (image.isNull() || !PictureStreamEnd::complete(path, format)) return {};
-  return image;
+Reading readWhole(const QString& path) {
+  PictureSource source(path);
+  Reading whole = wholeOf(source);
+  // Whatever the bytes that were read seemed to be, the file as a whole is unknown.
+  if (!source.failure().isEmpty()) return {Found::Unreadable, {}, {}, source.failure()};
+  return whole;
 }
 
 }  // namespace PictureFile

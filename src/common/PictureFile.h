@@ -11,9 +11,8 @@
 
 #include "moves/FolderItem.h"
 
-// The one way the program opens picture files. Only regular files are opened (a link to one
-// counts): a named pipe or a device among the pictures would block the program for ever. A
-// picture is decoded no larger than it is used, so no folder content can exhaust memory.
+// The one way the program reads picture files, each opened as a PictureSource. A picture is
+// decoded no larger than it is used, so no folder content can exhaust memory.
 namespace PictureFile {
 
 // Larger pictures are never decoded: no button picture comes near it.
@@ -31,15 +30,8 @@ std::optional<int> paletteButtonNumber(const QString& fileName);
 // files for one button comes last never depends on the file system; none for a missing folder.
 QStringList sortedFileNames(const FolderItem& folder);
 
-// True when the path names a regular file, following links.
-bool isRegularFile(const QString& path);
-
-// The size the file's header declares, read without decoding; invalid for a file that is
-// not a regular file or not a picture.
-QSize declaredSize(const QString& path);
-
 // The picture's top-left corner of at most clip × clip pixels. Null when the file is not a
-// regular file, not a picture, damaged, or larger than kMaxDecodedPixels.
+// regular file, not a picture, damaged, larger than kMaxDecodedPixels, or could not be read.
 QImage readCorner(const QString& path, int clip);
 
 // readCorner for each path, decoded side by side on a few threads that start at once, so
@@ -65,8 +57,21 @@ class CornerReader {
   std::vector<std::jthread> pool_;
 };
 
-// The whole picture, decoded to its end; null as for readCorner, and for a JPEG or PNG file
-// that stops before its end mark, so a truncated file is no picture.
-QImage readWhole(const QString& path);
+// What reading a file found: a picture, no picture (no regular file, or bytes that are not a
+// whole picture), or nothing known, since the file could not be opened or read.
+enum class Found { Picture, NoPicture, Unreadable };
+
+struct Reading {
+  Found found = Found::NoPicture;
+  QSize size;      // a picture's
+  QImage image;    // a picture's, null where it is too large to decode
+  QString reason;  // why the file could not be read, as the system says it
+};
+
+// The whole picture, decoded to its end, following a link. A JPEG or PNG file that stops
+// before its end mark is no picture. A header that declares more than kMaxDecodedPixels still
+// makes a picture of that size, left undecoded. A read that fails anywhere, in the header, the
+// picture or past it, leaves the file unread.
+Reading readWhole(const QString& path);
 
 }  // namespace PictureFile

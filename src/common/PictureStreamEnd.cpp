@@ -1,6 +1,5 @@
 #include "common/PictureStreamEnd.h"
 
-#include <QFile>
 #include <optional>
 
 namespace {
@@ -9,7 +8,7 @@ namespace {
 // reads it byte by byte from the system.
 class ByteCursor {
  public:
-  explicit ByteCursor(QFile& file) : file_(file) {}
+  explicit ByteCursor(QIODevice& file) : file_(file) {}
 
   std::optional<quint8> next() {
     if (at_ == block_.size()) {
@@ -45,7 +44,7 @@ class ByteCursor {
 
  private:
   static constexpr qint64 kBlock = 1 << 16;
-  QFile& file_;
+  QIODevice& file_;
   QByteArray block_;
   qsizetype at_ = 0;
 };
@@ -99,11 +98,10 @@ bool pngComplete(ByteCursor& in) {
 
 namespace PictureStreamEnd {
 
-bool complete(const QString& path, const QByteArray& format) {
+bool complete(QIODevice& file, const QByteArray& format) {
   const bool jpeg = format == "jpeg" || format == "jpg";
   if (!jpeg && format != "png") return true;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!file.seek(0)) return false;
   ByteCursor in(file);
   return jpeg ? jpegComplete(in) : pngComplete(in);
 }

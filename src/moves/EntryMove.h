@@ -39,8 +39,10 @@ Result move(const fs::path& from, const fs::path& to, MoveRecord::Writer& record
 // for such a file system. List comes before a folder is listed, and makes the
 // listing fail with the errno it answers. Open comes before a file or folder of the user's or
 // the program's is looked at or opened to be read (the state file, the records' folder, a
-// picture), and makes that fail with the errno it answers, as a flaky disk would.
-enum class Step { Rename, Remove, Copy, Write, Note, Link, List, Open };
+// picture), and makes that fail with the errno it answers, as a flaky disk would. Read comes
+// before each block of a picture file is read, and makes that read fail part way through the
+// file.
+enum class Step { Rename, Remove, Copy, Write, Note, Link, List, Open, Read };
 using Fault = std::function<int(Step step, const fs::path& path, const fs::path& to)>;
 void setFault(Fault fault);  // empty: none
 

@@ -1,6 +1,5 @@
 #include "pictures/ButtonPictureRules.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 #include "common/PictureFile.h"
@@ -29,16 +28,7 @@ SizeFault sizeFault(const QSize& size) {
   return SizeFault::None;
 }
 
-Opened open(const FolderItem& file) {
-  const QString path = file.path();
-  const QSize declared = PictureFile::declaredSize(path);
-  if (declared.isValid() && static_cast<qint64>(declared.width()) * declared.height() > PictureFile::kMaxDecodedPixels)
-    return {true, declared, {}};
-  QImage image = PictureFile::readWhole(path);
-  if (image.isNull()) return {};
-  const QSize size = image.size();
-  return {true, size, std::move(image)};
-}
+PictureFile::Reading open(const FolderItem& file) { return PictureFile::readWhole(file.path()); }
 
 std::vector<FolderItem> sortedEntries(const FolderItem& folder) {
   QStringList names = folder.childNames();

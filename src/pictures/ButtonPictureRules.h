@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QImage>
 #include <QSize>
 #include <QString>
 #include <vector>
 
+#include "common/PictureFile.h"
 #include "moves/FolderItem.h"
 
 // What makes a file of a palette picture folder a button picture: a name that begins with
@@ -25,14 +25,9 @@ enum class SizeFault { None, Width, Height };
 // The width is tested first: a picture wrong both ways is wrong in width.
 SizeFault sizeFault(const QSize& size);
 
-struct Opened {
-  bool isPicture = false;
-  QSize size;
-  QImage image;  // null for a picture too large to decode
-};
-// The file decoded whole, following a link. A header that declares more pixels than are
-// ever decoded still makes a picture of that size, with no image: its size alone refuses it.
-Opened open(const FolderItem& file);
+// The file decoded whole, following a link. A picture too large to decode has its size, and
+// its size alone refuses it. A file that could not be read is neither a picture nor none.
+PictureFile::Reading open(const FolderItem& file);
 
 // The folder's entries as they are now, hidden ones and folders included, in code-point
 // order of their names, so which item a pass meets first never depends on the file system.

@@ -52,6 +52,7 @@ const QString kFolderWaiting = QStringLiteral(
     "Tavelin does not make the folder while that move waits to be put right, so Button Pictures does not open. "
     "The message Tavelin showed at its start says where the pictures are.");
 const QString kNameNotText = QStringLiteral("The file name is supposed to be text (UTF-8). File: %1 is left in the picture folder.");
+const QString kUnreadable = QStringLiteral("The file could not be read (%1). File: %2 is left in the picture folder.");
 
 const QString kPicturesFolder = QStringLiteral("ButtonPictures");
 const QString kFirstPaletteFolder = QStringLiteral("P00");
@@ -94,17 +95,31 @@ QPushButton* newButton(QWidget* parent, const QString& text, const QRect& at, bo
   return button;
 }
 
-// The message for the first rule the file breaks, or the empty text when it keeps them all.
-QString ruleBroken(const FolderItem& file) {
+// What the check finds in a file: the message for the first rule it breaks, the empty text
+// when it keeps them all. A file that could not be read breaks no rule anyone can tell: it
+// is named, and stays.
+struct Finding {
+  QString message;
+  bool unread = false;
+};
+
+Finding ruleBroken(const FolderItem& file) {
   const QString name = file.name();
-  if (!ButtonPictureRules::startsWithTwoDigits(name)) return kNotTwoDigits.arg(name);
-  const ButtonPictureRules::Opened picture = ButtonPictureRules::open(file);
-  if (!picture.isPicture) return kNotAPicture.arg(name);
+  if (!ButtonPictureRules::startsWithTwoDigits(name)) return {kNotTwoDigits.arg(name)};
+  const PictureFile::Reading picture = ButtonPictureRules::open(file);
+  switch (picture.found) {
+    case PictureFile::Found::Unreadable:
+      return {kUnreadable.arg(picture.reason, name), true};
+    case PictureFile::Found::NoPicture:
+      return {kNotAPicture.arg(name)};
+    case PictureFile::Found::Picture:
+      break;
+  }
   switch (ButtonPictureRules::sizeFault(picture.size)) {
     case ButtonPictureRules::SizeFault::Width:
-      return kTooWide.arg(name);
+      return {kTooWide.arg(name)};
     case ButtonPictureRules::SizeFault::Height:
-      return kTooTall.arg(name);
+      return {kTooTall.arg(name)};
     case ButtonPictureRules::SizeFault::None:
       break;
   }
@@ -276,14 +291,17 @@ void winButtonPics::Event_Open() {
 void winButtonPics::PrepareWindow() {
   guarded(kPrepareAt, [&] {
     const QuitRequest::Watch watch;
-    if (validationPass(watch) && duplicatePass(watch)) listFill();
+    QSet<QString> unread;
+    if (validationPass(watch, unread) && duplicatePass(watch, unread)) listFill();
   });
 }
 
 // Each pass takes the folder's listing once, in name order; an item gone meanwhile is
 // skipped. Every message is seen before its file moves. A quit dismisses the message on
 // show, so once one has been asked for the check stops and nothing more moves: false.
-bool winButtonPics::validationPass(const QuitRequest::Watch& watch) {
+// The files that could not be read are named in `unread`: whether they are pictures is
+// unknown, so they neither hold their button nor cost another file its place.
+bool winButtonPics::validationPass(const QuitRequest::Watch& watch, QSet<QString>& unread) {
   // Names the program cannot hold as text are named, and left alone.
   QList<QByteArray> untextual = fiFolderPictureForPalette.untextualChildNames();
   std::sort(untextual.begin(), untextual.end());
@@ -295,19 +313,20 @@ bool winButtonPics::validationPass(const QuitRequest::Watch& watch) {
   for (const FolderItem& item : ButtonPictureRules::sortedEntries(fiFolderPictureForPalette)) {
     if (!item.entryStands() || item.isFolder()) continue;
     if (item.name().startsWith(QLatin1Char('.'))) continue;
-    const QString broken = ruleBroken(item);
-    if (broken.isEmpty()) continue;
-    Dialogs::messageBox(broken);
+    const Finding found = ruleBroken(item);
+    if (found.message.isEmpty()) continue;
+    Dialogs::messageBox(found.message);
     if (watch.quitAsked()) return false;
-    moveToDesktop(item);
+    if (found.unread) unread.insert(item.name());
+    else moveToDesktop(item);
   }
   return true;
 }
 
-bool winButtonPics::duplicatePass(const QuitRequest::Watch& watch) {
+bool winButtonPics::duplicatePass(const QuitRequest::Watch& watch, const QSet<QString>& unread) {
   diFile.clear();
   for (const FolderItem& item : ButtonPictureRules::sortedEntries(fiFolderPictureForPalette)) {
-    if (!item.entryStands()) continue;
+    if (!item.entryStands() || unread.contains(item.name())) continue;
     const QString name = item.name();
     const QString key = ButtonPictureRules::pictureKey(name);
     if (diFile.contains(ButtonPictureRules::caseFreeKey(key))) {
@@ -343,10 +362,13 @@ bool winButtonPics::lbButPic_CellClick(int row, int, int, int) {
     const FolderItem file = fiFolderPictureForPalette.child(name);
     if (file.isNull() || !file.entryStands())
       throw MissingObjectException(QStringLiteral("The picture file %1 is not there.").arg(name));
-    const ButtonPictureRules::Opened picture = ButtonPictureRules::open(file);
+    const PictureFile::Reading picture = ButtonPictureRules::open(file);
     labRevHt->show();
     labRevWth->show();
-    if (!picture.isPicture) throw IOException(QStringLiteral("%1 no longer opens as a picture.").arg(name));
+    if (picture.found == PictureFile::Found::Unreadable)
+      throw IOException(QStringLiteral("%1 could not be read (%2).").arg(name, picture.reason));
+    if (picture.found != PictureFile::Found::Picture)
+      throw IOException(QStringLiteral("%1 no longer opens as a picture.").arg(name));
     labRevHtValue->setText(QString::number(picture.size.height()));
     labRevWthValue->setText(QString::number(picture.size.width()));
     cnShow->setBackdrop(QPixmap::fromImage(picture.image));
@@ -375,8 +397,9 @@ bool winButtonPics::rfValidFileName(const QString& name) {
     if (!ButtonPictureRules::startsWithTwoDigits(name)) return false;
     const FolderItem file = App::current().appSupportFolder.child(kPicturesFolder).child(KM::paleName).child(name);
     if (file.isNull() || !file.exists()) return false;
-    const ButtonPictureRules::Opened picture = ButtonPictureRules::open(file);
-    return picture.isPicture && ButtonPictureRules::sizeFault(picture.size) == ButtonPictureRules::SizeFault::None;
+    const PictureFile::Reading picture = ButtonPictureRules::open(file);
+    return picture.found == PictureFile::Found::Picture &&
+           ButtonPictureRules::sizeFault(picture.size) == ButtonPictureRules::SizeFault::None;
   });
 }
 

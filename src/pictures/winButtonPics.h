@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 
 #include "common/ModalSeam.h"
 #include "common/QuitRequest.h"
@@ -90,8 +91,8 @@ class winButtonPics : public ModalWindow {
   // window does not make it, and does not open.
   bool folderWaiting_ = false;
 
-  bool validationPass(const QuitRequest::Watch& watch);
-  bool duplicatePass(const QuitRequest::Watch& watch);
+  bool validationPass(const QuitRequest::Watch& watch, QSet<QString>& unread);
+  bool duplicatePass(const QuitRequest::Watch& watch, const QSet<QString>& unread);
   void listFill();
   // Clears the picture under review and leaves no row of the list selected or current; its
   // size labels are the caller's business.

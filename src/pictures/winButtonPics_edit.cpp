@@ -18,6 +18,7 @@ namespace {
 // Texts the user sees.
 const QString kReviewPicture = QStringLiteral("Review Picture");
 const QString kChosenNoPicture = QStringLiteral("The chosen file is supposed to be a picture.");
+const QString kChosenUnreadable = QStringLiteral("The chosen file could not be read (%1).");
 const QString kNoTwoDigits = QStringLiteral("The selected picture must have a name starting with two digits.");
 const QString kKeyTaken = QStringLiteral("There is already a picture for the button ");
 const QString kTooWide = QStringLiteral("The file is supposed to be an ~ 64 pixel picture. File: %1 is too wide.");
@@ -56,10 +57,11 @@ void winButtonPics::pbSelectPicToAdd_Action() {
     if (chosen.isNull()) return;
 
     const QString name = chosen.name();
-    const ButtonPictureRules::Opened picture = ButtonPictureRules::open(chosen);
+    const PictureFile::Reading picture = ButtonPictureRules::open(chosen);
     bool accepted = false;
-    if (!picture.isPicture) {
-      Dialogs::messageBox(kChosenNoPicture);
+    if (picture.found != PictureFile::Found::Picture) {
+      Dialogs::messageBox(picture.found == PictureFile::Found::Unreadable ? kChosenUnreadable.arg(picture.reason)
+                                                                         : kChosenNoPicture);
       labPicToAdd->setText(name);
       labSelect->setText(kReviewPicture);
     } else {

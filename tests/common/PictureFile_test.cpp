@@ -5,10 +5,15 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include <cerrno>
+
 #include "common/PictureFile.h"
+#include "support/MoveFaults.h"
+#include "support/PictureFaults.h"
 #include "support/TestEnvironment.h"
 
 using PictureFileTest = TavelinTest;
+using PictureFile::Found;
 
 namespace {
 QString savePicture(const QString& path, QSize size, QImage::Format format = QImage::Format_RGB32) {
@@ -22,25 +27,29 @@ QString savePicture(const QString& path, QSize size, QImage::Format format = QIm
 TEST_F(PictureFileTest, ReadsOnlyWhatIsDrawnAndOnlyFromRegularFiles) {
   const QString dir = homePath();
   const QString small = savePicture(dir + "/69.png", {69, 50});
-  EXPECT_EQ(PictureFile::declaredSize(small), QSize(69, 50));
   EXPECT_EQ(PictureFile::readCorner(small, 64).size(), QSize(64, 50));
-  EXPECT_EQ(PictureFile::readWhole(small).size(), QSize(69, 50));
+  const PictureFile::Reading whole = PictureFile::readWhole(small);
+  EXPECT_EQ(whole.found, Found::Picture);
+  EXPECT_EQ(whole.size, QSize(69, 50));
+  EXPECT_EQ(whole.image.size(), QSize(69, 50));
 
-  // A huge picture is small on disk but never decoded.
+  // A huge picture is small on disk but never decoded; its header tells its size.
   const QString huge = savePicture(dir + "/huge.png", {5000, 5000}, QImage::Format_Mono);
-  EXPECT_EQ(PictureFile::declaredSize(huge), QSize(5000, 5000));
   EXPECT_TRUE(PictureFile::readCorner(huge, 64).isNull());
-  EXPECT_TRUE(PictureFile::readWhole(huge).isNull());
+  const PictureFile::Reading undecoded = PictureFile::readWhole(huge);
+  EXPECT_EQ(undecoded.found, Found::Picture);
+  EXPECT_EQ(undecoded.size, QSize(5000, 5000));
+  EXPECT_TRUE(undecoded.image.isNull());
 
   // A named pipe would block an open for ever; a folder or a missing file is no picture.
   const QString fifo = dir + "/05 notes.txt";
   ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   QDir().mkdir(dir + "/07.png");
-  for (const QString& path : {fifo, dir + "/07.png", dir + "/missing.png", QString()}) {
-    EXPECT_FALSE(PictureFile::isRegularFile(path)) << path.toStdString();
-    EXPECT_FALSE(PictureFile::declaredSize(path).isValid());
+  for (const QString& path : {fifo, dir + "/07.png", dir + "/missing.png", dir + "/missing.png/08.png", QString()}) {
+    const PictureFile::Reading none = PictureFile::readWhole(path);
+    EXPECT_EQ(none.found, Found::NoPicture) << path.toStdString();
+    EXPECT_EQ(none.reason, "");
     EXPECT_TRUE(PictureFile::readCorner(path, 64).isNull());
-    EXPECT_TRUE(PictureFile::readWhole(path).isNull());
   }
 
   // A link to a picture is read through.
@@ -74,9 +83,9 @@ TEST_F(PictureFileTest, TruncatedOrForeignFilesAreNoPicture) {
   writeFile(dir + "/cut.png", bytes.left(bytes.size() / 2));
   writeFile(dir + "/05notes.txt", "not a picture");
 
-  EXPECT_FALSE(PictureFile::readWhole(dir + "/whole.png").isNull());
-  EXPECT_TRUE(PictureFile::readWhole(dir + "/cut.png").isNull());
-  EXPECT_TRUE(PictureFile::readWhole(dir + "/05notes.txt").isNull());
+  EXPECT_EQ(PictureFile::readWhole(dir + "/whole.png").found, Found::Picture);
+  EXPECT_EQ(PictureFile::readWhole(dir + "/cut.png").found, Found::NoPicture);
+  EXPECT_EQ(PictureFile::readWhole(dir + "/05notes.txt").found, Found::NoPicture);
   EXPECT_TRUE(PictureFile::readCorner(dir + "/05notes.txt", 64).isNull());
 }
 
@@ -108,12 +117,49 @@ TEST_F(PictureFileTest, AFileCutAnywhereBeforeItsEndMarkIsNoPicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     writeFile(path, c.bytes);
-    EXPECT_EQ(PictureFile::readWhole(path).size(), QSize(64, 64));
+    EXPECT_EQ(PictureFile::readWhole(path).image.size(), QSize(64, 64));
     writeFile(path, c.bytes + "trailing bytes after the end");
-    EXPECT_EQ(PictureFile::readWhole(path).size(), QSize(64, 64));
+    EXPECT_EQ(PictureFile::readWhole(path).image.size(), QSize(64, 64));
     for (qsizetype cut : {qsizetype(1), qsizetype(2), qsizetype(4), c.bytes.size() / 3, c.bytes.size() * 4 / 5}) {
       writeFile(path, c.bytes.left(c.bytes.size() - cut));
-      EXPECT_TRUE(PictureFile::readWhole(path).isNull()) << "cut " << cut;
+      EXPECT_EQ(PictureFile::readWhole(path).found, Found::NoPicture) << "cut " << cut;
     }
+  }
+}
+
+// A file that could not be read is unknown, wherever the read failed: never "no picture", and
+// never the picture it seemed to be; the reason is the system's own.
+TEST_F(PictureFileTest, AFileThatCannotBeReadIsUnknownNotNoPicture) {
+  const QString dir = homePath();
+  saveNoisyPicture(dir + "/noise.png");
+  saveNoisyPicture(dir + "/noise.jpg", 300);
+  writeFile(dir + "/notes.txt", "not a picture");
+  struct Case {
+    const char* name;
+    PictureFault fault;
+  };
+  const Case cases[] = {
+      {"its open fails", {"noise.png", EIO}},
+      {"no picture, but its open fails", {"notes.txt", EACCES}},
+      {"its first read fails", {"noise.png", EIO, 1}},
+      {"a read in the middle of the picture fails", {"noise.png", ESTALE, 2}},
+      // Qt's JPEG reader shows the rest grey.
+      {"a read in the middle of a JPEG fails", {"noise.jpg", EIO, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir + "/" + QString::fromStdString(c.fault.name);
+    {
+      const ScopedMoveFault fault(failingPictures({c.fault}));
+      const PictureFile::Reading unread = PictureFile::readWhole(path);
+      EXPECT_EQ(unread.found, Found::Unreadable);
+      EXPECT_EQ(unread.reason, QString::fromStdString(std::generic_category().message(c.fault.error)));
+      EXPECT_TRUE(unread.image.isNull());
+    }
+    {
+      const ScopedMoveFault fault(failingPictures({c.fault}));
+      EXPECT_TRUE(PictureFile::readCorner(path, 64).isNull());
+    }
+    EXPECT_NE(PictureFile::readWhole(path).found, Found::Unreadable);
   }
 }

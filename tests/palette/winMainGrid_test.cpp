@@ -10,6 +10,8 @@
 
 #include "common/winReportError.h"
 #include "palette/PaletteFixture.h"
+#include "support/MoveFaults.h"
+#include "support/PictureFaults.h"
 
 namespace {
 
@@ -78,6 +80,21 @@ TEST_F(PaletteGridTest, ANamedPipeAmongThePicturesNeitherHangsNorShows) {
   EXPECT_TRUE(w.cnBut[5]->backdrop().isNull());
   w.EraseAllPictures();
   w.RedrawGrid();
+  EXPECT_TRUE(logLines.isEmpty());
+}
+
+// Read on the helper threads, such a picture is simply not shown, and nothing is reported.
+TEST_F(PaletteGridTest, APictureThatCannotBeReadIsNotShown) {
+  writePicture("04.png", Qt::red);
+  writePicture("05.png", Qt::green);
+  saveNoisyPicture(pictureFolder() + "/06.jpg", 300);
+  const ScopedMoveFault fault(failingPictures({{"05.png", EIO}, {"06.jpg", EIO, 2}}));
+  winMain& w = open();
+  EXPECT_EQ(w.hasPicture, (std::vector<qint64>{4, 5, 6}));
+  EXPECT_EQ(w.cnBut[4]->backdrop().toImage().pixelColor(10, 10), QColor(Qt::red));
+  EXPECT_TRUE(w.cnBut[5]->backdrop().isNull());
+  EXPECT_TRUE(w.cnBut[6]->backdrop().isNull());
+  EXPECT_TRUE(messages.isEmpty());
   EXPECT_TRUE(logLines.isEmpty());
 }
 

@@ -1,7 +1,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include "ButtonPicturesFixture.h"
+#include "support/MoveFaults.h"
+#include "support/PictureFaults.h"
 
 namespace {
 
@@ -11,6 +15,7 @@ const QString kTaken = "There is already a picture for the button %1";
 const QString kWide = "The file is supposed to be an ~ 64 pixel picture. File: %1 is too wide.";
 const QString kTall = "The file is supposed to be an ~ 64 pixel picture. File: %1 is too tall.";
 const QString kSameName = "A picture with this same name has already been assigned.";
+const QString kUnread = "The chosen file could not be read (%1).";
 
 // Palette P03 holds 05old.png and a subfolder 07old; the user's files lie in ~/Chosen.
 class AddPictureTest : public ButtonPicturesTest {
@@ -177,4 +182,29 @@ TEST_F(AddPictureTest, TheCloseBoxDropsAPendingAdd) {
   });
   EXPECT_EQ(entries(folder()), (QStringList{"05old.png", "07old"}));
   EXPECT_TRUE(view.calls.isEmpty());
+}
+
+// Whether it is a picture is unknown: the user is told why, and only Cancel is offered.
+TEST_F(AddPictureTest, AChosenFileThatCannotBeReadIsNamedAndNeverAdded) {
+  savePicture(source("12.png"), {64, 64});
+  saveNoisyPicture(source("13.png"));
+  const ScopedMoveFault fault(failingPictures({{"12.png", EACCES}, {"13.png", EIO, 2}}));
+  withWindow([&](winButtonPics& w) {
+    const std::pair<QString, QString> cases[] = {{"12.png", "Permission denied"}, {"13.png", "Input/output error"}};
+    for (const auto& [name, reason] : cases) {
+      SCOPED_TRACE(name.toStdString());
+      choose(name);
+      messages.clear();
+      w.pbSelectPicToAdd->click();
+      EXPECT_EQ(messages, QStringList{kUnread.arg(reason)});
+      EXPECT_EQ(w.labPicToAdd->text(), name);
+      EXPECT_FALSE(w.labAddHt->isVisible());
+      EXPECT_TRUE(w.cnShowPicAdd->backdrop().isNull());
+      EXPECT_FALSE(w.pbAdd->isEnabled());
+      EXPECT_TRUE(w.pbCancelAdd->isEnabled());
+      w.pbCancelAdd->click();
+    }
+  });
+  EXPECT_EQ(entries(folder()), (QStringList{"05old.png", "07old"}));
+  EXPECT_TRUE(logLines.isEmpty()) << logLines.join("\n").toStdString();
 }

@@ -1,12 +1,16 @@
 #include <unistd.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
 #include "ButtonPicturesFixture.h"
 #include "common/QuitRequest.h"
+#include "common/winReportError.h"
 #include "platform/Dialogs.h"
+#include "support/MoveFaults.h"
+#include "support/PictureFaults.h"
 
 namespace {
 
@@ -18,6 +22,7 @@ const QString kWide = "The file is supposed to be an ~ 64 pixel picture. File: %
 const QString kTall = "The file is supposed to be an ~ 64 pixel picture. File: %1 is too tall and is moved to Desktop.";
 const QString kDuplicate = "There is already a picture for %1 File: %2 moved to Desktop.";
 const QString kNotText = "The file name is supposed to be text (UTF-8). File: %1 is left in the picture folder.";
+const QString kUnread = "The file could not be read (%1). File: %2 is left in the picture folder.";
 
 }  // namespace
 
@@ -248,4 +253,40 @@ TEST_F(FolderCheckTest, ADesktopWhosePathIsNotTextGetsNothing) {
   EXPECT_EQ(logLines, QStringList{"Exception - FileTools.MoveRenameIfNecessary"});
   EXPECT_EQ(entries(folder()), (QStringList{"05.png", "ab.png"}));
   EXPECT_EQ(entries(homePath()), homeBefore);
+}
+
+// Whether such a file is a picture is unknown: it stays, named with the reason, and neither
+// holds its button nor sends another file for the button to the Desktop; the other files are
+// checked as usual.
+TEST_F(FolderCheckTest, AFileThatCannotBeReadStaysAndDecidesNothingForItsButton) {
+  for (const char* name : {"05a.png", "05b.png", "06a.png", "06b.png"}) savePicture(folder() + "/" + name, {64, 64});
+  saveNoisyPicture(folder() + "/08.png");
+  savePicture(folder() + "/09.png", {90, 64});
+  savePicture(folder() + "/ab.png", {64, 64});
+  const ScopedMoveFault fault(failingPictures({{"05a.png", EIO}, {"06b.png", ESTALE}, {"08.png", EIO, 2}}));
+
+  withWindow([&](winButtonPics& w) {
+    EXPECT_EQ(rows(w), (QStringList{"05a.png", "05b.png", "06a.png", "06b.png", "08.png"}));
+    EXPECT_EQ(w.fileForKey("05").name(), "05b.png");
+    EXPECT_EQ(w.fileForKey("06").name(), "06a.png");
+    EXPECT_TRUE(w.fileForKey("08").isNull());
+    EXPECT_FALSE(w.rfValidFileName("05a.png"));
+    EXPECT_TRUE(w.rfValidFileName("05b.png"));
+    // Its review reports what went wrong, not that it is no picture.
+    clickRow(w, 0);
+    EXPECT_FALSE(w.pbToDesktop->isEnabled());
+  });
+
+  EXPECT_EQ(messages, (QStringList{kUnread.arg("Input/output error", "05a.png"),
+                                   kUnread.arg("Stale file handle", "06b.png"),
+                                   kUnread.arg("Input/output error", "08.png"), kWide.arg("09.png"),
+                                   kName.arg("ab.png")}));
+  EXPECT_EQ(entries(folder()), (QStringList{"05a.png", "05b.png", "06a.png", "06b.png", "08.png"}));
+  EXPECT_EQ(entries(desktop()), (QStringList{"09.png", "ab.png"}));
+  EXPECT_EQ(logLines, QStringList{"Exception - winButtonPics.lbButPic.CellClick"});
+  QStringList reports;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* report = qobject_cast<winReportError*>(widget)) reports << report->labMessage->text();
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0].contains("05a.png could not be read (Input/output error).")) << reports[0].toStdString();
 }
