@@ -186,7 +186,7 @@ class MoveRecoveryTest : public TavelinTest {
         int recoverySteps = 0;
         // Stopped at a step that changes something: a kill while it only looks loses nothing.
         ScopedMoveFault fault([&](Step s, const fs::path&, const fs::path&) {
-          if (s != Step::List && ++recoverySteps == 1 + k % 4) throw Killed{};
+          if (s != Step::List && s != Step::Open && s != Step::Read && ++recoverySteps == 1 + k % 4) throw Killed{};
           return 0;
         });
         try {
