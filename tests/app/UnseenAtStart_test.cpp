@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -306,4 +309,39 @@ TEST_F(UnseenAtStartTest, ASpentDeletionIsToldWhileItsPaletteIsListedAgain) {
   EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
   EXPECT_FALSE(QFileInfo::exists(record));
   EXPECT_EQ(readFile(sent + "/05Face.png"), "face");
+}
+
+// Entries under the program's own names that no record accounts for are the user's to deal
+// with, and a folder that cannot be looked through for them is said to be so.
+TEST_F(UnseenAtStartTest, LeftoverEntriesAreNamedAndAFolderNotLookedThroughIsTold) {
+  writeFile(data() + "/ButtonPictures/P02.tavelin-moving/05.png", "five");
+  writeFile(homePath() + "/Desktop/DeletedPalettePictures/P03/06.png", "six");
+  {
+    ScopedMoveFault fault([&](EntryMove::Step step, const fs::path& at, const fs::path&) {
+      return step == EntryMove::Step::List && at.filename() == "DeletedPalettePictures" ? EIO : 0;
+    });
+    App::current().Event_Open();
+  }
+  const QString deleted = homePath() + "/Desktop/DeletedPalettePictures";
+  EXPECT_EQ(messages, QStringList{
+                          "These entries carry names that Tavelin gives its own entries only while it moves or saves "
+                          "them, and no record tells what they are. They are yours to look at, keep or delete; Tavelin "
+                          "never touches them:\n\n" + data() + "/ButtonPictures/P02.tavelin-moving\n\nTavelin could not "
+                          "look through " + deleted + " for entries it may have left there when it was stopped: Could "
+                          "not list " + deleted + ": Input/output error."});
+  EXPECT_EQ(readFile(data() + "/ButtonPictures/P02.tavelin-moving/05.png"), "five");
+}
+
+// A save run by another user than the file's owner (root, say) leaves the file its owner's.
+TEST_F(UnseenAtStartTest, TheSaveKeepsThePalettesFilesOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
+  ASSERT_EQ(::chown(QFile::encodeName(state()).constData(), 4321, 4322), 0);
+  App::current().Event_Open();
+  KM::paletteContentChange = true;
+  save();
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(state()).constData(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
 }
