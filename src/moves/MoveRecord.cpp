@@ -41,9 +41,9 @@ const QString kMayWait = QStringLiteral(
     " Moves that Tavelin was making when it was stopped may be waiting there; Tavelin puts them right at a start "
     "that can read it.");
 const QString kSaveWouldUndoUnread = QStringLiteral(
-    "The records of the moves Tavelin was making when it was last stopped, in %1, could not all be read (%2), and "
-    "one of them may be a palette's deletion that saving the palettes now would undo. Start Tavelin again once "
-    "they can be read; it puts them right first.");
+    "The records of the moves Tavelin was making when it was last stopped, in %1, cannot all be read now, and one "
+    "of them may be a palette's deletion that saving the palettes now would undo. Start Tavelin again once they "
+    "can be read; it puts them right first.");
 const QString kSaveWouldUndo = QStringLiteral(
     "The deletion of a palette that Tavelin was making when it was last stopped, recorded in %1, has not been put "
     "right yet, and saving the palettes now would undo it. Start Tavelin again; it puts the deletion right first.");
@@ -441,7 +441,7 @@ void startFindings(bool unsettled, std::vector<fs::path> settled) {
 std::optional<QString> whatASaveWouldUndo() {
   if (!settings().unsettled) return std::nullopt;
   const Found now = left();
-  if (now.unseen) return kSaveWouldUndoUnread.arg(shown(folder()), now.unreadable.join(QLatin1Char(' ')));
+  if (now.unseen) return kSaveWouldUndoUnread.arg(shown(folder()));
   const auto among = [](const std::vector<fs::path>& files, const fs::path& file) {
     return std::find(files.begin(), files.end(), file) != files.end();
   };

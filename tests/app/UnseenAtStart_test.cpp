@@ -264,7 +264,7 @@ TEST_F(UnseenAtStartTest, RecordsThatCannotBeReadAreToldAndNoSaveUndoesThem) {
         save();
         ADD_FAILURE() << "saved over a deletion that waits";
       } catch (const IOException& error) {
-        EXPECT_TRUE(error.message().contains(stillUnreadable ? "could not all be read" : "has not been put right yet"))
+        EXPECT_TRUE(error.message().contains(stillUnreadable ? "cannot all be read now" : "has not been put right yet"))
             << error.message().toStdString();
       }
       EXPECT_EQ(readFile(state()), saved);
