@@ -48,11 +48,12 @@ QString textOf(const QByteArray& bytes, const FolderItem& file) {
 
 namespace FileTools {
 
-void writeWholeFile(const FolderItem& file, const QString& content, bool recorded) {
+void writeWholeFile(const FolderItem& file, const QString& content, bool recorded, const QString& keepAs) {
+  const std::filesystem::path kept = keepAs.isEmpty() ? std::filesystem::path() : file.parent().child(keepAs).fsPath();
   // The writer follows a link to replace what it points to: only a regular file may stand
   // there, never a folder, a device or a link to one, nor a link to nothing, which would
   // make a new file wherever it points.
-  if (file.entryStands() && !QFileInfo(file.path()).isFile())
+  if (keepAs.isEmpty() && file.entryStands() && !QFileInfo(file.path()).isFile())
     throw IOException(QStringLiteral("%1 is not a plain file, so it is not replaced.").arg(file.path()));
   // The file is replaced only once the new content is complete on disk, so a failed write
   // leaves the previous file as it was; with a record, a stop half way leaves nothing of it
@@ -60,11 +61,11 @@ void writeWholeFile(const FolderItem& file, const QString& content, bool recorde
   const std::filesystem::path path = file.fsPath();
   const QByteArray bytes = content.toUtf8();
   if (!recorded) {
-    EntryTree::replaceFile(path, bytes.toStdString());
+    EntryTree::replaceFile(path, bytes.toStdString(), {}, kept);
     return;
   }
   // A linked state file is saved where the link leads, and recorded there.
-  const std::filesystem::path real = EntryTree::replacedFile(path);
+  const std::filesystem::path real = kept.empty() ? EntryTree::replacedFile(path) : path;
   MoveRecord::Writer record("save", real, real);
   // The palettes are saved even where no record can be kept: a stop half way would then only
   // leave the new file beside the old one.
@@ -75,7 +76,7 @@ void writeWholeFile(const FolderItem& file, const QString& content, bool recorde
     recordKept = false;
   }
   try {
-    EntryTree::replaceFile(path, bytes.toStdString(), recordKept ? record.announcer() : EntryTree::Announce{});
+    EntryTree::replaceFile(path, bytes.toStdString(), recordKept ? record.announcer() : EntryTree::Announce{}, kept);
   } catch (const IOException&) {
     record.finish();
     throw;

@@ -322,8 +322,34 @@ std::optional<Identity> identityFromWord(const std::string& word) {
 std::string stampOfOpen(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) fail(QStringLiteral("Could not look at a file just opened: %1").arg(reason(errno)));
+  // The change time too: a writer can put the modification time back, never that.
+#ifdef __APPLE__
+  const timespec changed = st.st_ctimespec;
+#else
+  const timespec changed = st.st_ctim;
+#endif
   return identityWord(identityOfOpen(fd)) + ":" + std::to_string(modifiedOf(st)) + ":" +
-         std::to_string(static_cast<long long>(st.st_size));
+         std::to_string(static_cast<long long>(st.st_size)) + ":" +
+         std::to_string(nanoseconds(changed.tv_sec, changed.tv_nsec));
+}
+
+bool sameVersion(const std::string& a, const std::string& b) {
+  if (a == "none" || b == "none") return a == b;
+  const auto parts = [](const std::string& stamp) {
+    std::vector<std::string> out;
+    for (size_t start = 0;;) {
+      const size_t colon = stamp.find(':', start);
+      out.push_back(stamp.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+      if (colon == std::string::npos) return out;
+      start = colon + 1;
+    }
+  };
+  const std::vector<std::string> x = parts(a), y = parts(b);
+  // A stamp of an earlier version holds fewer parts; a birth time of 0 was not known.
+  if (std::min(x.size(), y.size()) < 5) return false;
+  for (size_t i = 0; i < std::min(x.size(), y.size()); ++i)
+    if (x[i] != y[i] && !(i == 2 && (x[i] == "0" || y[i] == "0"))) return false;
+  return true;
 }
 
 std::string stampOf(const fs::path& file) {
@@ -468,8 +494,8 @@ fs::path replacedFile(const fs::path& file) {
   return real;
 }
 
-void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce) {
-  const fs::path real = replacedFile(file);
+void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce, const fs::path& keepAs) {
+  const fs::path real = keepAs.empty() ? replacedFile(file) : file;
   struct stat st {};
   const bool had = ::stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   int fd = -1, error = 0;
@@ -492,8 +518,18 @@ void replaceFile(const fs::path& file, const std::string& bytes, const Announce&
         ::fchown(out.get(), st.st_uid, st.st_gid) != 0 && errno != EPERM)
       e = errno;
     if (e == 0 && ((had && ::fchmod(out.get(), st.st_mode & 07777) != 0) || ::fsync(out.get()) != 0)) e = errno;
-    if (e == 0) e = fault(Step::Rename, temp, real);
-    if (e == 0 && ::rename(temp.c_str(), real.c_str()) != 0) e = errno;
+    if (e == 0 && !keepAs.empty()) {
+      // What stands there goes aside under its new name first, whatever it is, a link as the
+      // link; the new file then takes the name only where it is free.
+      const std::optional<Identity> kept = identityOf(file);
+      if (kept && announce) announce("kept", {keepAs, fs::path(identityWord(*kept))});
+      if (kept) e = renameNoReplace(file, keepAs, announce);
+      if (e == 0) e = renameNoReplace(temp, real, announce);
+      if (e != 0 && kept && !stands(file)) renameNoReplace(keepAs, file, announce);
+    } else {
+      if (e == 0) e = fault(Step::Rename, temp, real);
+      if (e == 0 && ::rename(temp.c_str(), real.c_str()) != 0) e = errno;
+    }
     if (e != 0) fail(QStringLiteral("Could not write %1: %2").arg(shown(real), reason(e)));
   } catch (const IOException&) {
     ::unlink(temp.c_str());

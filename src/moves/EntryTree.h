@@ -68,6 +68,9 @@ std::optional<Identity> identityFromWord(const std::string& word);
 // be opened, a link to nothing among them, is unknown: that raises.
 std::string stampOf(const fs::path& file);
 std::string stampOfOpen(int fd);
+// Whether two stamps name one version of a file: where one was taken by an earlier version of
+// the program, or without a birth time, by what both hold.
+bool sameVersion(const std::string& a, const std::string& b);
 
 // The names the program gives entries of its own beside another's: the entry's name with the
 // tag ("name.tavelin-moving"), or the tag alone where that is too long, either numbered
@@ -132,7 +135,10 @@ int removeEntry(const fs::path& p, bool folder);
 // ("temp", then "made" with what identifies it), written, flushed and renamed over the old one,
 // whose permissions it takes; the folder is flushed after. Raises IOException, the file then
 // as it was.
-void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce = {});
+// With `keepAs`, the entry that stands at the file's place, a link as the link, is renamed to
+// that name beside it ("kept", with what identifies it) just before the new file takes the place.
+void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce = {},
+                 const fs::path& keepAs = {});
 // The file such a replacement writes: where a link leads, else the file itself.
 fs::path replacedFile(const fs::path& file);
 // Removes the entry and everything below it, stopping at the first entry that stays. A copy

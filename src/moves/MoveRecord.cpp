@@ -52,6 +52,7 @@ struct Settings {
   fs::path dataFolder;
   std::vector<fs::path> awaitingSave;
   bool unsettled = false;
+  bool unseen = false;
   std::vector<fs::path> settled;
   std::vector<fs::path> reserved;
 };
@@ -199,7 +200,7 @@ int removeRecord(const fs::path& file) {
 
 }  // namespace
 
-void setDataFolder(const fs::path& dataFolder) { settings() = Settings{dataFolder, {}, false, {}, {}}; }
+void setDataFolder(const fs::path& dataFolder) { settings() = Settings{dataFolder, {}, false, false, {}, {}}; }
 const fs::path& dataFolder() { return settings().dataFolder; }
 fs::path folder() { return dataFolder().empty() ? fs::path() : dataFolder() / kFolderName; }
 
@@ -433,8 +434,9 @@ void awaitSave(const fs::path& file) {
   if (!file.empty()) settings().awaitingSave.push_back(file);
 }
 
-void startFindings(bool unsettled, std::vector<fs::path> settled) {
+void startFindings(bool unsettled, bool unseen, std::vector<fs::path> settled) {
   settings().unsettled = unsettled;
+  settings().unseen = unseen;
   settings().settled = std::move(settled);
 }
 
@@ -460,6 +462,8 @@ bool reserved(const fs::path& place) {
   const std::vector<fs::path>& all = settings().reserved;
   return std::find(all.begin(), all.end(), place.lexically_normal()) != all.end();
 }
+
+bool mayBeWaited(const fs::path& place) { return settings().unseen || reserved(place); }
 
 void stateSaved() {
   std::vector<fs::path> left;

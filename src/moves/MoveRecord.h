@@ -104,7 +104,7 @@ void stateSaved();
 // What this start made of the records left: whether some could not be read or were not put
 // right, and the records it read and settled. A save makes a deletion's record spent, so it is
 // refused while it would make one spent that this run has neither settled nor written.
-void startFindings(bool unsettled, std::vector<fs::path> settled);
+void startFindings(bool unsettled, bool unseen, std::vector<fs::path> settled);
 // Why a save now would undo a stopped deletion that this run has not put right; nothing when
 // it would not. The records are looked at again: what could not be read at start may be now.
 std::optional<QString> whatASaveWouldUndo();
@@ -113,5 +113,7 @@ std::optional<QString> whatASaveWouldUndo();
 // or a move there would take the place the waiting one puts its entry back in.
 void reserve(const fs::path& place);
 bool reserved(const fs::path& place);
+// Reserved, or named perhaps by a record this start could not read: no folder is made there.
+bool mayBeWaited(const fs::path& place);
 
 }  // namespace MoveRecord

@@ -28,6 +28,11 @@ const QString kLeftCopyRemoved = QStringLiteral("The unfinished copy of %1 at %2
 const QString kSaveRemoved = QStringLiteral(
     "An unfinished save of the palettes was left at %1; it has been removed, and the palettes are as they were "
     "last saved.");
+const QString kKeptBack = QStringLiteral(
+    "%1, which Tavelin had not read and was setting aside to save the palettes in its place, is back where it was.");
+const QString kKeptAt = QStringLiteral(
+    "Tavelin saved the palettes at %1 before it was stopped, and kept the file that stood there, which it had not "
+    "read, as %2.");
 // Said at every start, until put right.
 const QString kCopyAway = QStringLiteral(
     "An unfinished copy of %1 may be left at %2, which cannot be reached now. Tavelin removes it once it can.");
@@ -47,7 +52,7 @@ const QString kThroughLink =
     QStringLiteral("%1 names %2, which is reached through a link; Tavelin does not follow one there.");
 const QString kLinkChanged = QStringLiteral(
     "%1 names %2, which is reached through a link that no longer leads to the folder it led to when the move "
-    "began; Tavelin does not follow it there.");
+    "began, %3; Tavelin does not follow it there.");
 const QString kSpent = QStringLiteral("%1 was written before the palettes were last saved, so it no longer acts.");
 const QString kOwnEntries = QStringLiteral(" These entries under Tavelin's own names stay where they are: %1.");
 const QString kNotLookedThrough =
@@ -60,6 +65,7 @@ const std::string kPicturesFolder = "ButtonPictures";
 const std::string kDeletedFolder = "DeletedPalettePictures";
 const std::string kStateFile = "PreserveState.txt";
 const std::string kAsReadPrefix = "PreserveState-as-read-";
+const std::string kKeptPrefix = "PreserveState-kept-";
 
 struct Relink {
   fs::path fresh, link, target, former;
@@ -87,6 +93,8 @@ struct Facts {
   std::optional<fs::path> linkTarget;
   std::vector<Relink> relinks;
   std::vector<Via> vias;
+  // A save: the file it had not read, set aside under this name, and what identified it.
+  std::optional<std::pair<fs::path, Identity>> kept;
 
   // Where the move was last sent: a deletion that found its name taken goes one level deeper.
   fs::path target() const { return aims.empty() ? to : aims.back(); }
@@ -136,7 +144,8 @@ std::optional<QString> wayRefused(const Facts& f, const fs::path& anchor, const 
     if (via == f.vias.end() || !lstatOk(at, st) || !S_ISLNK(st.st_mode)) return kThroughLink.arg(shown(f.record), shown(at));
     std::error_code ec;
     const fs::path real = fs::canonical(at, ec);
-    if (ec || real != via->real || folderIdentity(at) != via->folder) return kLinkChanged.arg(shown(f.record), shown(at));
+    if (ec || real != via->real || folderIdentity(at) != via->folder)
+      return kLinkChanged.arg(shown(f.record), shown(at), shown(via->real));
   }
   return std::nullopt;
 }
@@ -185,6 +194,12 @@ std::optional<fs::path> outOfPlace(const Facts& f, const fs::path& data) {
     const fs::path real = fs::canonical(data / kStateFile, ec);
     if (f.from != f.to || (f.to != data / kStateFile && (ec || f.to != real))) return f.to;
     if (!f.aims.empty() || !f.asides.empty()) return f.to;
+    if (f.kept) {
+      const std::string name = f.kept->first.filename().native();
+      if (f.to != data / kStateFile || f.kept->first.parent_path() != data || !name.starts_with(kKeptPrefix) ||
+          !name.ends_with(".txt"))
+        return f.kept->first;
+    }
   }
   return std::nullopt;
 }
@@ -212,6 +227,7 @@ std::vector<std::pair<fs::path, fs::path>> actedOn(const Facts& f, const fs::pat
 // folders, and a copy gives a second name only to what it made.
 std::optional<fs::path> strangeName(const Facts& f) {
   std::vector<fs::path> allowed{f.from, f.to};
+  if (f.kept) allowed.push_back(f.kept->first);
   allowed.insert(allowed.end(), f.aims.begin(), f.aims.end());
   allowed.insert(allowed.end(), f.asides.begin(), f.asides.end());
   allowed.insert(allowed.end(), f.temps.begin(), f.temps.end());
@@ -225,7 +241,9 @@ std::optional<fs::path> strangeName(const Facts& f) {
     if (!in(allowed, b)) return b;
     if (f.kind == "copy" && !in(f.temps, a)) return a;
     if (f.kind == "copy" && b != f.to && !in(f.aims, b)) return b;
-    if (f.kind == "save" || a == b) return a;
+    // A save gives the file it set aside its new name, and its own file the state file's.
+    if (f.kind == "save" && !(a == f.from && f.kept && b == f.kept->first) && !(in(f.temps, a) && b == f.to)) return a;
+    if (a == b) return a;
   }
   return std::nullopt;
 }
@@ -301,6 +319,8 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
       f.linked.emplace_back(w[0], w[1]);
     } else if (verb == "placeholder" && w.size() == 1) {
       f.placeholders.push_back(w[0]);
+    } else if (verb == "kept" && w.size() == 2 && f.kind == "save" && identityFromWord(w[1].native())) {
+      f.kept = {w[0], *identityFromWord(w[1].native())};
     } else if (verb == "via" && w.size() == 3 && identityFromWord(w[2].native())) {
       f.vias.push_back({w[0], w[1], *identityFromWord(w[2].native())});
     } else {
@@ -615,12 +635,27 @@ Result copied(const Facts& f) {
 }
 
 // A save stopped before its new file had the state file's name leaves that file beside it.
+// One that set aside a file it had not read gives it its place back, or, once its own file has
+// the place, says where that file is.
 Result saved(const Facts& f) {
-  if (f.temps.empty() || !standsKnown(f.temps.back())) return Result{{}, {}, false, false, Where::Moved};
-  const fs::path& temp = f.temps.back();
-  if (!isCopy(f, temp) && (f.copy || !emptyAsMade(f, temp))) throw NotOurs{temp};
-  removeOwn(temp, false);
-  return said(Where::Back, kSaveRemoved.arg(shown(temp)), true);
+  Result r{{}, {}, false, settleRenames(f), Where::Moved};
+  if (!f.temps.empty() && standsKnown(f.temps.back())) {
+    const fs::path& temp = f.temps.back();
+    if (!isCopy(f, temp) && (f.copy || !emptyAsMade(f, temp))) throw NotOurs{temp};
+    removeOwn(temp, false);
+    r.once << kSaveRemoved.arg(shown(temp));
+    r.acted = true;
+  }
+  if (f.kept && identityOf(f.kept->first) == f.kept->second) {
+    if (!standsKnown(f.to)) {
+      renameBack(f.kept->first, f.to, f.record);
+      r.once << kKeptBack.arg(shown(f.to));
+      r.acted = true;
+    } else {
+      r.once << kKeptAt.arg(shown(f.to), shown(f.kept->first));
+    }
+  }
+  return r;
 }
 
 // A deletion acts only on the palettes as they were saved when it was written: a save since
@@ -628,7 +663,7 @@ Result saved(const Facts& f) {
 // A state file that cannot be read proves nothing: that raises, and the record stays.
 bool spent(const Facts& f) {
   const fs::path state = MoveRecord::dataFolder() / kStateFile;
-  if (f.state) return *f.state != stampOf(state);
+  if (f.state) return !sameVersion(*f.state, stampOf(state));
   // Written before records noted the state file: spent when the file was written after it.
   if (!standsKnown(state)) return false;
   struct stat st {};
@@ -828,7 +863,7 @@ Outcome examine(const fs::path& desktop, bool act) {
     }
   }
   findUnaccounted(desktops, accounted, outcome);
-  MoveRecord::startFindings(unsettled, settled);
+  MoveRecord::startFindings(unsettled, found.unseen, settled);
   return outcome;
 }
 

@@ -48,7 +48,7 @@ const QString kTooWide = QStringLiteral("The file is supposed to be an ~ 64 pixe
 const QString kTooTall = QStringLiteral("The file is supposed to be an ~ 64 pixel picture. File: %1 is too tall and is moved to Desktop.");
 const QString kAlreadyAPicture = QStringLiteral("There is already a picture for %1 File: %2 moved to Desktop.");
 const QString kFolderWaiting = QStringLiteral(
-    "The picture folder %1 is missing, and a move that Tavelin was making when it was stopped still names it: "
+    "The picture folder %1 is missing, and a move that Tavelin was making when it was stopped may still name it: "
     "Tavelin does not make the folder while that move waits to be put right, so Button Pictures does not open. "
     "The message Tavelin showed at its start says where the pictures are.");
 const QString kNameNotText = QStringLiteral("The file name is supposed to be text (UTF-8). File: %1 is left in the picture folder.");
@@ -271,7 +271,7 @@ void winButtonPics::Event_Open() {
     // A palette folder that a stopped move may still put back is never made in its place.
     for (const FolderItem& needed : {pictures.child(kFirstPaletteFolder), folder}) {
       if (needed.exists()) continue;
-      if (MoveRecord::reserved(needed.fsPath())) {
+      if (MoveRecord::mayBeWaited(needed.fsPath())) {
         folderWaiting_ = true;
         Dialogs::messageBox(kFolderWaiting.arg(needed.path()));
         return;

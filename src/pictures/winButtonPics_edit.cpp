@@ -24,8 +24,8 @@ const QString kKeyTaken = QStringLiteral("There is already a picture for the but
 const QString kTooWide = QStringLiteral("The file is supposed to be an ~ 64 pixel picture. File: %1 is too wide.");
 const QString kTooTall = QStringLiteral("The file is supposed to be an ~ 64 pixel picture. File: %1 is too tall.");
 const QString kRemoveWaiting = QStringLiteral(
-    "The picture stays: the folder %1 is missing, and a move that Tavelin was making when it was stopped still "
-    "names it, so Tavelin does not make it while that move waits to be put right.");
+    "The picture stays: the folder %1 is missing, and a move that Tavelin was making when it was stopped may still "
+    "name it, so Tavelin does not make it while that move waits to be put right.");
 const QString kNameTaken = QStringLiteral("A picture with this same name has already been assigned.");
 const QString kSupportAddress = QStringLiteral("support@orvane.com");
 const QString kRemoveFault = "Tell " + kSupportAddress + " that a bug in the Remove Picture button";
@@ -156,7 +156,7 @@ void winButtonPics::pbToDesktop_Action() {
     const FolderItem deleted = UserFolders::desktop().child(kDeletedFolder).child(KM::paleName);
     if (deleted.isNull()) throw MissingObjectException(QStringLiteral("%1 cannot name a folder.").arg(KM::paleName));
     // The folder a stopped move may still put a palette's pictures in is never made in its place.
-    if (!deleted.exists() && MoveRecord::reserved(deleted.fsPath())) {
+    if (!deleted.exists() && MoveRecord::mayBeWaited(deleted.fsPath())) {
       Dialogs::messageBox(kRemoveWaiting.arg(deleted.path()));
       return;
     }

@@ -20,7 +20,6 @@ using EntryTree::Identity;
 
 const QString kCannotLook = QStringLiteral("Could not look at %1: %2.");
 const QString kLinkAway = QStringLiteral("%1 is a link to %2, which cannot be reached now: %3.");
-const QString kNotKept = QStringLiteral("%1 could not be kept aside, so the palettes are not saved over it: %2");
 const QString kKeptPrefix = QStringLiteral("PreserveState-kept-");
 
 enum class Seen { NotLooked, Absent, Read, Unknown };
@@ -92,7 +91,9 @@ void noteAbsent() {
 
 bool unreadAtStart() { return sight().unreadAtStart; }
 
-FolderItem keepAsideUnread(const FolderItem& file) {
+// The name under which what stands at the place, that this run did not read, is to be kept
+// aside; nothing when nothing need be. Raises when the place cannot be looked at.
+QString nameToKeepAs(const FolderItem& file) {
   Sight& known = sight();
   if (known.seen == Seen::NotLooked) return {};
   const fs::path place = file.fsPath();
@@ -108,20 +109,16 @@ FolderItem keepAsideUnread(const FolderItem& file) {
     } catch (const IOException&) {
       // What it leads to cannot be read now: not the file read, as far as anything shows.
     }
-    if (stamp == known.stamp) return {};
+    if (!stamp.empty() && EntryTree::sameVersion(stamp, known.stamp)) return {};
   }
-  const FolderItem folder = file.parent();
-  const QString name = freeStampedName(folder, kKeptPrefix);
-  if (const int e = EntryTree::renameNoReplace(place, folder.child(name).fsPath()))
-    throw IOException(kNotKept.arg(file.path(), EntryTree::reason(e)));
-  noteAbsent();
-  return folder.child(name);
+  return freeStampedName(file.parent(), kKeptPrefix);
 }
 
 FolderItem save(const FolderItem& file, const QString& text) {
   if (const std::optional<QString> undo = MoveRecord::whatASaveWouldUndo()) throw IOException(*undo);
-  const FolderItem kept = keepAsideUnread(file);
-  FileTools::writeWholeFile(file, text, true);
+  const QString keepAs = nameToKeepAs(file);
+  FileTools::writeWholeFile(file, text, true, keepAs);
+  const FolderItem kept = keepAs.isEmpty() ? FolderItem() : file.parent().child(keepAs);
   // The file written is the one this run knows from now on.
   const bool unread = sight().unreadAtStart;
   try {

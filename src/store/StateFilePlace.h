@@ -25,14 +25,11 @@ void noteAbsent();
 // Whether this run could not read the file that stands there.
 bool unreadAtStart();
 
-// Before a save: what stands at the place that this run did not read (it could not, or it
-// appeared or changed since), a link as the link, is renamed aside under a stamped name in its
-// folder, and answered; no item when nothing had to be. Raises IOException when the place
-// cannot be looked at, or what stands there cannot be renamed: the save must not go on.
-FolderItem keepAsideUnread(const FolderItem& file);
 // Saves the palettes' text as the state file, recorded, so that a stop half way leaves nothing
 // the next start does not remove: refused while it would undo a stopped deletion this run has
-// not put right; what stands there unread is kept aside first (answered, else no item); the
+// not put right; what stands there that this run did not read (it could not, or it appeared or
+// changed since), a link as the link, is kept aside under a stamped name in the same step
+// (answered, else no item), and a place that cannot be looked at stops the save; the
 // deletions made are then saved, and their records go. Raises RuntimeException, the file then
 // as it was.
 FolderItem save(const FolderItem& file, const QString& text);

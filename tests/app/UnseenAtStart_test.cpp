@@ -345,3 +345,55 @@ TEST_F(UnseenAtStartTest, TheSaveKeepsThePalettesFilesOwner) {
   EXPECT_EQ(st.st_uid, 4321u);
   EXPECT_EQ(st.st_gid, 4322u);
 }
+
+// A save stopped at any step while it sets aside a file it had not read: the next start finds
+// that file in its place, or the palettes saved there and the user told where that file is.
+TEST_F(UnseenAtStartTest, ASaveStoppedWhileItSetsAFileAsideLeavesThatFileFound) {
+  // A copy of the user's palettes put back while Tavelin ran.
+  const QByteArray appeared = stateFileText({"Mine"}).toUtf8();
+  int steps = 0, back = 0, aside = 0, putBack = 0;
+  for (int k = 0; k <= steps; ++k) {
+    SCOPED_TRACE("stopped before step " + std::to_string(k));
+    freshRun(true);
+    App::current().Event_Open();
+    writeFile(state(), appeared);
+    KM::paleWinTitle = "This run's";
+    KM::paletteContentChange = true;
+    int calls = 0;
+    {
+      ScopedMoveFault fault([&](EntryMove::Step step, const fs::path&, const fs::path&) {
+        if (step == EntryMove::Step::Open || step == EntryMove::Step::List) return 0;
+        if (++calls == k) throw Killed{};
+        return 0;
+      });
+      if (k == 0) {
+        save();
+        steps = calls;
+        ASSERT_GT(steps, 3);
+        continue;
+      }
+      EXPECT_THROW(save(), Killed);
+    }
+    freshRun();
+    App::current().Event_Open();
+    const QStringList keptNow = kept();
+    if (readFile(state()) == appeared) {
+      EXPECT_EQ(KM::paleAlias, "Mine");
+      EXPECT_EQ(keptNow, QStringList{});
+      ++back;
+      putBack += messages.join("\n").contains("is back where it was") ? 1 : 0;
+    } else {
+      ++aside;
+      EXPECT_EQ(KM::paleWinTitle, "This run's");
+      ASSERT_EQ(keptNow.size(), 1);
+      EXPECT_EQ(readFile(data() + "/" + keptNow[0]), appeared);
+      const bool told = messages.join("\n").contains(data() + "/" + keptNow[0]);
+      // Only a stop after the save had ended, its record gone, leaves nothing to tell it by.
+      EXPECT_TRUE(told || !QFileInfo::exists(data() + "/MovesInProgress")) << messages.join("|").toStdString();
+    }
+    EXPECT_FALSE(messages.join("\n").contains("cannot read")) << messages.join("|").toStdString();
+  }
+  EXPECT_GT(back, 0);
+  EXPECT_GT(putBack, 0);
+  EXPECT_GT(aside, 0);
+}

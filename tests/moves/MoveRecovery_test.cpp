@@ -348,7 +348,8 @@ TEST_F(MoveRecoveryTest, ALinkSwappedSinceTheMoveLeavesItsRecordAlone) {
     EXPECT_EQ(o.notActedOn, QStringList{QFile::decodeName((records / "move-1.txt").c_str()) + " names " +
                                         QFile::decodeName((desktop / "DeletedPalettePictures").c_str()) +
                                         ", which is reached through a link that no longer leads to the folder it led to "
-                                        "when the move began; Tavelin does not follow it there. These entries under "
+                                        "when the move began, " + QFile::decodeName((root / "other disk/DeletedPalettePictures").c_str()) +
+                                        "; Tavelin does not follow it there. These entries under "
                                         "Tavelin's own names stay where they are: " +
                                         QFile::decodeName(aside.c_str()) + ", " +
                                         QFile::decodeName((root / "data/ButtonPictures/P05.tavelin-moving").c_str()) + "."});

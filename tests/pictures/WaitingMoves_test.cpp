@@ -24,10 +24,20 @@ TEST_F(ButtonPicturesTest, NoWindowMakesAnEntryWhereAWaitingMoveStillPutsOne) {
     EXPECT_FALSE(shown);
     EXPECT_FALSE(QFileInfo::exists(folder()));
     EXPECT_EQ(messages, QStringList{"The picture folder " + folder() +
-                                    " is missing, and a move that Tavelin was making when it was stopped still names "
-                                    "it: Tavelin does not make the folder while that move waits to be put right, so "
+                                    " is missing, and a move that Tavelin was making when it was stopped may still "
+                                    "name it: Tavelin does not make the folder while that move waits to be put right, so "
                                     "Button Pictures does not open. The message Tavelin showed at its start says where "
                                     "the pictures are."});
+  }
+  {
+    SCOPED_TRACE("any palette folder, while the records could not be read at start");
+    MoveRecord::setDataFolder({});
+    MoveRecord::startFindings(true, true, {});
+    bool shown = false;
+    ModalSeam::ScopedDriver<winButtonPics> driver([&](winButtonPics&) { shown = true; });
+    winButtonPics::OpenModal();
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(QFileInfo::exists(folder()));
   }
   MoveRecord::setDataFolder({});
   messages.clear();
@@ -42,8 +52,8 @@ TEST_F(ButtonPicturesTest, NoWindowMakesAnEntryWhereAWaitingMoveStillPutsOne) {
     EXPECT_TRUE(QFileInfo::exists(folder() + "/05.png"));
     EXPECT_FALSE(QFileInfo::exists(deleted()));
     EXPECT_EQ(messages, QStringList{"The picture stays: the folder " + deleted() +
-                                    " is missing, and a move that Tavelin was making when it was stopped still names "
-                                    "it, so Tavelin does not make it while that move waits to be put right."});
+                                    " is missing, and a move that Tavelin was making when it was stopped may still "
+                                    "name it, so Tavelin does not make it while that move waits to be put right."});
   }
   {
     SCOPED_TRACE("a name on the Desktop");
