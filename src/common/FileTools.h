@@ -25,12 +25,12 @@ bool rbHasExtension(const QString& name);
 // and after the report when it cannot be read or is not valid UTF-8.
 QString rsStringFile(const FolderItem& file);
 
-// A regular file's bytes (following a link), read whole through one opening, with what
-// identifies the version read. Raises IOException when it is no regular file, and when it
+// A regular file's bytes (following a link), read whole through one opening, with their
+// version (EntryTree::versionOf). Raises IOException when it is no regular file, and when it
 // cannot be opened or read: what it holds is then unknown.
 struct WholeFile {
   QByteArray bytes;
-  std::string stamp;
+  std::string version;
 };
 WholeFile readWholeFile(const FolderItem& file);
 // The bytes of the file as its text, as rsStringFile reads it; the empty text after

@@ -138,30 +138,8 @@ QString rsStringOfBytes(const QByteArray& bytes, const FolderItem& file) {
 }
 
 WholeFile readWholeFile(const FolderItem& file) {
-  const std::filesystem::path path = file.fsPath();
-  const auto unreadable = [&](int error) {
-    throw IOException(QStringLiteral("Could not read %1: %2").arg(file.path(), EntryTree::reason(error)));
-  };
-  int e = EntryTree::fault(EntryMove::Step::Open, path);
-  // Non-blocking, so that a named pipe standing there cannot hold the program up.
-  const EntryTree::Descriptor fd(e != 0 ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (e == 0 && fd.get() < 0) e = errno;
-  if (e != 0) unreadable(e);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) unreadable(errno);
-  // Only a regular file: a named pipe or a device would block start-up for ever.
-  if (!S_ISREG(st.st_mode)) throw IOException(QStringLiteral("Could not open %1 for reading.").arg(file.path()));
-  WholeFile whole;
-  whole.stamp = EntryTree::stampOfOpen(fd.get());
-  std::array<char, 1 << 16> buffer{};
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) unreadable(errno);
-    if (n == 0) break;
-    whole.bytes.append(buffer.data(), n);
-  }
-  return whole;
+  const std::string bytes = EntryTree::readRegularFile(file.fsPath());
+  return WholeFile{QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), EntryTree::versionOfBytes(bytes)};
 }
 
 void StringToFileItem(const QString& content, const QString& fileName, const FolderItem& folder) {

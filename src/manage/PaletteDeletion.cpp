@@ -86,7 +86,7 @@ void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop,
   record.begin();
   try {
     try {
-      record.note("state", {EntryTree::stampOf(childOf(dataFolder, KM::stateFileName).fsPath())});
+      record.note("state", {EntryTree::versionOf(childOf(dataFolder, KM::stateFileName).fsPath())});
     } catch (const IOException& error) {
       throw IOException(kNotDeletedUnread.arg(paletteName, EntryTree::asSentence(error.message())));
     }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -319,22 +320,58 @@ std::optional<Identity> identityFromWord(const std::string& word) {
                   parts.size() == 3 ? static_cast<long long>(*parts[2]) : 0};
 }
 
-std::string stampOfOpen(int fd) {
+std::string readRegularFile(const fs::path& file) {
+  const auto unreadable = [&](int error) { fail(QStringLiteral("Could not read %1: %2").arg(shown(file), reason(error))); };
+  int e = fault(Step::Open, file);
+  const Descriptor fd(e != 0 ? -1 : ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (e == 0 && fd.get() < 0) e = errno;
+  if (e != 0) unreadable(e);
   struct stat st {};
-  if (::fstat(fd, &st) != 0) fail(QStringLiteral("Could not look at a file just opened: %1").arg(reason(errno)));
-  // The change time too: a writer can put the modification time back, never that.
+  if (::fstat(fd.get(), &st) != 0) unreadable(errno);
+  // Only a regular file: a named pipe or a device would hold the program up for ever.
+  if (!S_ISREG(st.st_mode)) fail(QStringLiteral("Could not open %1 for reading.").arg(shown(file)));
+  if (const int r = fault(Step::Read, file)) unreadable(r);
+  std::string bytes;
+  std::array<char, 1 << 16> buffer{};
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) unreadable(errno);
+    if (n == 0) return bytes;
+    bytes.append(buffer.data(), static_cast<size_t>(n));
+  }
+}
+
+std::string versionOfBytes(const std::string& bytes) {
+  const QByteArray digest =
+      QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Sha256);
+  return "sha256-" + digest.toHex().toStdString();
+}
+
+std::string versionOf(const fs::path& file) {
+  if (!standsKnown(file)) return "none";
+  return versionOfBytes(readRegularFile(file));
+}
+
+namespace {
+
+// The stamp that records of an earlier version of the program noted: identity, modification
+// time, size and, later, change time.
+std::string legacyStampOf(const fs::path& file) {
+  const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) fail(QStringLiteral("Could not read %1: %2").arg(shown(file), reason(errno)));
 #ifdef __APPLE__
   const timespec changed = st.st_ctimespec;
 #else
   const timespec changed = st.st_ctim;
 #endif
-  return identityWord(identityOfOpen(fd)) + ":" + std::to_string(modifiedOf(st)) + ":" +
+  return identityWord(identityOfOpen(fd.get())) + ":" + std::to_string(modifiedOf(st)) + ":" +
          std::to_string(static_cast<long long>(st.st_size)) + ":" +
          std::to_string(nanoseconds(changed.tv_sec, changed.tv_nsec));
 }
 
-bool sameVersion(const std::string& a, const std::string& b) {
-  if (a == "none" || b == "none") return a == b;
+bool sameLegacyStamp(const std::string& a, const std::string& b) {
   const auto parts = [](const std::string& stamp) {
     std::vector<std::string> out;
     for (size_t start = 0;;) {
@@ -345,20 +382,19 @@ bool sameVersion(const std::string& a, const std::string& b) {
     }
   };
   const std::vector<std::string> x = parts(a), y = parts(b);
-  // A stamp of an earlier version holds fewer parts; a birth time of 0 was not known.
+  // Stamps held fewer parts in earlier versions; a birth time of 0 was not known.
   if (std::min(x.size(), y.size()) < 5) return false;
   for (size_t i = 0; i < std::min(x.size(), y.size()); ++i)
     if (x[i] != y[i] && !(i == 2 && (x[i] == "0" || y[i] == "0"))) return false;
   return true;
 }
 
-std::string stampOf(const fs::path& file) {
-  if (!standsKnown(file)) return "none";
-  int e = fault(Step::Open, file);
-  const Descriptor fd(e != 0 ? -1 : ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (e == 0 && fd.get() < 0) e = errno;
-  if (e != 0) fail(QStringLiteral("Could not read %1: %2").arg(shown(file), reason(e)));
-  return stampOfOpen(fd.get());
+}  // namespace
+
+bool isVersionOf(const std::string& noted, const fs::path& file) {
+  const std::string now = versionOf(file);
+  if (noted == "none" || now == "none" || noted.rfind("sha256-", 0) == 0) return noted == now;
+  return sameLegacyStamp(noted, legacyStampOf(file));
 }
 
 fs::path nameBeside(const fs::path& entry, const std::string& tag, const std::function<int(const fs::path&)>& attempt,

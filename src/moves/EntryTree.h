@@ -63,14 +63,18 @@ Identity identityOfOpen(int fd);
 std::optional<Identity> folderIdentity(const fs::path& folder);
 std::string identityWord(const Identity& id);
 std::optional<Identity> identityFromWord(const std::string& word);
-// What tells one version of a file from the next, following a link: a save makes a new file,
-// and an edit changes its time. "none" only where no entry stands at all; a file that cannot
-// be opened, a link to nothing among them, is unknown: that raises.
-std::string stampOf(const fs::path& file);
-std::string stampOfOpen(int fd);
-// Whether two stamps name one version of a file: where one was taken by an earlier version of
-// the program, or without a birth time, by what both hold.
-bool sameVersion(const std::string& a, const std::string& b);
+// A file's version is its bytes: metadata (mode, owner, times, attributes, even the inode
+// number) may change while the bytes stay. "sha256-<hex>" of the bytes, following a link;
+// "none" only where no entry stands at all. A file that cannot be read (a link to nothing, no
+// regular file, an I/O error) is unknown: that raises.
+std::string versionOf(const fs::path& file);
+std::string versionOfBytes(const std::string& bytes);
+// The bytes of a regular file, following a link, read through one opening that never waits
+// (a named pipe or a device is refused). Raises IOException when it cannot be read.
+std::string readRegularFile(const fs::path& file);
+// Whether a version noted earlier is the file's now. Records of an earlier version of the
+// program noted a stamp of the file's metadata instead; one of those is compared as it was.
+bool isVersionOf(const std::string& noted, const fs::path& file);
 
 // The names the program gives entries of its own beside another's: the entry's name with the
 // tag ("name.tavelin-moving"), or the tag alone where that is too long, either numbered

@@ -663,7 +663,7 @@ Result saved(const Facts& f) {
 // A state file that cannot be read proves nothing: that raises, and the record stays.
 bool spent(const Facts& f) {
   const fs::path state = MoveRecord::dataFolder() / kStateFile;
-  if (f.state) return !sameVersion(*f.state, stampOf(state));
+  if (f.state) return !isVersionOf(*f.state, state);
   // Written before records noted the state file: spent when the file was written after it.
   if (!standsKnown(state)) return false;
   struct stat st {};

@@ -27,7 +27,7 @@ enum class Seen { NotLooked, Absent, Read, Unknown };
 struct Sight {
   Seen seen = Seen::NotLooked;
   std::optional<Identity> entry;  // Read: the entry at the place, a link as the link
-  std::string stamp;              // Read: the version of the file read
+  std::string version;            // Read: the version of the file read
   bool unreadAtStart = false;
 };
 
@@ -77,7 +77,7 @@ Look look(const FolderItem& file) {
     return unknown(EntryTree::asSentence(error.message()));
   }
   try {
-    sight() = Sight{Seen::Read, EntryTree::identityOf(place), whole.stamp, false};
+    sight() = Sight{Seen::Read, EntryTree::identityOf(place), whole.version, false};
   } catch (const IOException& error) {
     return unknown(EntryTree::asSentence(error.message()));
   }
@@ -103,13 +103,13 @@ QString nameToKeepAs(const FolderItem& file) {
     throw IOException(kCannotLook.arg(file.path(), EntryTree::reason(e)));
   }
   if (known.seen == Seen::Read && EntryTree::identityOf(place) == known.entry) {
-    std::string stamp;
+    std::string version;
     try {
-      stamp = EntryTree::stampOf(place);
+      version = EntryTree::versionOf(place);
     } catch (const IOException&) {
       // What it leads to cannot be read now: not the file read, as far as anything shows.
     }
-    if (!stamp.empty() && EntryTree::sameVersion(stamp, known.stamp)) return {};
+    if (version == known.version) return {};
   }
   return freeStampedName(file.parent(), kKeptPrefix);
 }
@@ -123,7 +123,7 @@ FolderItem save(const FolderItem& file, const QString& text) {
   const bool unread = sight().unreadAtStart;
   try {
     const fs::path place = file.fsPath();
-    sight() = Sight{Seen::Read, EntryTree::identityOf(place), EntryTree::stampOf(place), unread};
+    sight() = Sight{Seen::Read, EntryTree::identityOf(place), EntryTree::versionOf(place), unread};
   } catch (const IOException&) {
     sight() = Sight{Seen::Unknown, std::nullopt, {}, unread};
   }

@@ -283,7 +283,7 @@ TEST_F(UnseenAtStartTest, ASpentDeletionIsToldWhileItsPaletteIsListedAgain) {
   const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
   const QString record = data() + "/MovesInProgress/move-1.txt";
   // Written again by other means: another version of the file, the palette in it.
-  writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
+  writeFile(state(), stateFileText({"Original", "Work", "Home"}).toUtf8());
   const QString toldAgain =
       "Tavelin has not acted on these records of moves, and leaves each where it is:\n\n" + record +
       " deleted the palette P01 (Work) and moved its pictures to " + sent +

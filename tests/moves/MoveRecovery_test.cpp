@@ -562,7 +562,7 @@ TEST_F(RecordsLeftAloneTest, RecordsThatCannotBeShownToBeItsOwnAreLeftAlone) {
        },
        strange(source / "40.png.tavelin-moving", {source / "40.png.tavelin-moving"})},
       {"a deletion that names a source that is not the palette's folder",
-       [&] { return preamble("delete", source, deleted, "1:1") + "state " + EntryTree::stampOf(state) + "\n"; }, strange(source, {usersAside})},
+       [&] { return preamble("delete", source, deleted, "1:1") + "state " + EntryTree::versionOf(state) + "\n"; }, strange(source, {usersAside})},
       {"the state file as a copy's destination, with its true identity",
        [&] {
          writeBytes(state.native() + ".tavelin-copy", "the user's");
