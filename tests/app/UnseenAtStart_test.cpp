@@ -288,6 +288,36 @@ TEST_F(UnseenAtStartTest, ALookThatFailsWhileALinkedFileIsSavedStopsTheSave) {
   }
 }
 
+// The box after a save that kept something aside says why it was not the file read, and calls a
+// link a link.
+TEST_F(UnseenAtStartTest, TheBoxAboutWhatASaveKeptAsideSaysWhyAndCallsALinkALink) {
+  const QString synced = homePath() + "/Sync/PreserveState.txt";
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "the link's file changed" : "a file appeared");
+    freshRun(true);
+    QDir(homePath() + "/Sync").removeRecursively();
+    if (linked) {
+      writeFile(synced, stateFileText({"Original", "Work"}).toUtf8());
+      QDir().mkpath(data());
+      ASSERT_TRUE(QFile::link(synced, state()));
+    }
+    App::current().Event_Open();
+    writeFile(linked ? synced : state(), "another machine's palettes");
+    KM::paletteContentChange = true;
+    quit();
+    ASSERT_EQ(kept().size(), 1);
+    const QString aside = data() + "/" + kept()[0];
+    EXPECT_EQ(messages,
+              QStringList{linked ? "The palettes file at " + state() + ", a link to " + synced +
+                                       ", changed after Tavelin read it. Tavelin has kept the link unchanged as:\n" +
+                                       aside + "\n\nTavelin has saved the palettes in a new file at " + state() +
+                                       ", in the link's place; the file the link leads to is left as it was."
+                                 : "A file appeared at " + state() +
+                                       " after Tavelin started. Tavelin has kept that file unchanged as:\n" + aside +
+                                       "\n\nTavelin has saved the palettes in a new file at " + state() + "."});
+  }
+}
+
 // At a termination signal (a logout) nobody may be there to answer: a save that keeps a file aside
 // shows nothing and ends, the news goes to the log, and the next start tells it, once.
 TEST_F(UnseenAtStartTest, ASaveAtATerminationSignalAsksNothingAndItsNewsIsToldAtTheNextStart) {
