@@ -49,8 +49,7 @@ const QString kMovesWaiting = QStringLiteral(
     "Tavelin cannot lock its data folder %1, so it does not put right the moves that were stopped before they had "
     "finished: another Tavelin may be making them. Each entry stays where it is until a start that can lock the "
     "folder puts it right:");
-const QString kSavesPutRight =
-    QStringLiteral("Tavelin was stopped, last time, while it was saving the palettes. It has put this right:");
+const QString kSavesPutRight = QStringLiteral("When Tavelin was stopped last time, it was saving the palettes:");
 const QString kUnaccounted = QStringLiteral(
     "These entries carry names that Tavelin gives its own entries only while it moves or saves them, and no record "
     "tells what they are. They are yours to look at, keep or delete; Tavelin never touches them:");
@@ -128,7 +127,7 @@ int App::Run(std::function<void()> createDefaultWindow) {
       exit(failProgramStart(error));
     }
   });
-  TerminationSignals::install(this, [this] { QuitLikeTheMenu(); });
+  TerminationSignals::install(this, [this] { QuitOnSignal(); });
   return exec();
 }
 
@@ -138,6 +137,13 @@ void App::QuitLikeTheMenu() {
     if (window->isVisible()) return;
   // Before start-up has turned on quitting with the last window, or with no window yet.
   quit();
+}
+
+void App::QuitOnSignal() {
+  quittingOnSignal_ = true;
+  QuitLikeTheMenu();
+  // A failed save that the user chose to keep open for goes on as any run.
+  quittingOnSignal_ = false;
 }
 
 void App::Event_Open() {

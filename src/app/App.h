@@ -48,6 +48,11 @@ class App : public QApplication {
   // What Quit does, also on SIGTERM, SIGINT and SIGHUP: every window is asked to close (the
   // palette window saves), and the program ends unless a window stays open.
   void QuitLikeTheMenu();
+  // What SIGTERM, SIGINT and SIGHUP do: Quit, with nobody there to answer (a logout). The save
+  // asks only when it failed; what else it has to tell, the next start tells.
+  void QuitOnSignal();
+  // Whether the quit under way is a termination signal's.
+  bool quittingOnSignal() const { return quittingOnSignal_; }
 
   // Set when start-up stopped, after saying why, before it read or wrote anything: another
   // running Tavelin holds the data folder, or the user's folders cannot be named. No window
@@ -77,6 +82,7 @@ class App : public QApplication {
 
   InstanceLock dataFolderLock_;
   bool holdsDataFolder_ = false;
+  bool quittingOnSignal_ = false;
   MoveRecovery::Outcome recovered_;
   int startExitCode_ = 0;
 };

@@ -46,8 +46,11 @@ void StringToFileItem(const QString& content, const QString& fileName, const Fol
 // file then as it was. Only a regular file (or a link to one) is replaced. `recorded` keeps a
 // record of the save, so that the next start removes what a stop half way left of it.
 // With `keepAs`, what stands at the file's place, whatever it is, is renamed to that name beside
-// it in the same step, and the new file written in its place, never through a link.
-void writeWholeFile(const FolderItem& file, const QString& content, bool recorded = false, const QString& keepAs = {});
+// it in the same step, and the new file written in its place, never through a link; with
+// `keepRecord` too, the record stays once the save has ended, so that the next start tells it.
+// The IOException carries the errno where there is one.
+void writeWholeFile(const FolderItem& file, const QString& content, bool recorded = false, const QString& keepAs = {},
+                    bool keepRecord = false);
 
 // The folder of that name inside the application data folder, created when missing.
 FolderItem CreateFolderInAppSupport(const QString& folderName);

@@ -2,8 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <array>
 
@@ -48,24 +46,21 @@ QString textOf(const QByteArray& bytes, const FolderItem& file) {
 
 namespace FileTools {
 
-void writeWholeFile(const FolderItem& file, const QString& content, bool recorded, const QString& keepAs) {
+void writeWholeFile(const FolderItem& file, const QString& content, bool recorded, const QString& keepAs,
+                    bool keepRecord) {
+  const std::filesystem::path path = file.fsPath();
   const std::filesystem::path kept = keepAs.isEmpty() ? std::filesystem::path() : file.parent().child(keepAs).fsPath();
-  // The writer follows a link to replace what it points to: only a regular file may stand
-  // there, never a folder, a device or a link to one, nor a link to nothing, which would
-  // make a new file wherever it points.
-  if (keepAs.isEmpty() && file.entryStands() && !QFileInfo(file.path()).isFile())
-    throw IOException(QStringLiteral("%1 is not a plain file, so it is not replaced.").arg(file.path()));
+  // A linked file is saved where the link leads, and recorded there; what is kept aside goes
+  // as it stands, a link as the link.
+  const std::filesystem::path real = kept.empty() ? EntryTree::replacedFile(path) : path;
   // The file is replaced only once the new content is complete on disk, so a failed write
   // leaves the previous file as it was; with a record, a stop half way leaves nothing of it
   // that the next start does not remove.
-  const std::filesystem::path path = file.fsPath();
-  const QByteArray bytes = content.toUtf8();
+  const std::string bytes = content.toUtf8().toStdString();
   if (!recorded) {
-    EntryTree::replaceFile(path, bytes.toStdString(), {}, kept);
+    EntryTree::replaceFile(real, bytes, {}, kept);
     return;
   }
-  // A linked state file is saved where the link leads, and recorded there.
-  const std::filesystem::path real = kept.empty() ? EntryTree::replacedFile(path) : path;
   MoveRecord::Writer record("save", real, real);
   // The palettes are saved even where no record can be kept: a stop half way would then only
   // leave the new file beside the old one.
@@ -76,11 +71,12 @@ void writeWholeFile(const FolderItem& file, const QString& content, bool recorde
     recordKept = false;
   }
   try {
-    EntryTree::replaceFile(path, bytes.toStdString(), recordKept ? record.announcer() : EntryTree::Announce{}, kept);
+    EntryTree::replaceFile(real, bytes, recordKept ? record.announcer() : EntryTree::Announce{}, kept);
   } catch (const IOException&) {
     record.finish();
     throw;
   }
+  if (keepRecord && !kept.empty()) record.keep();
   record.finish();
 }
 

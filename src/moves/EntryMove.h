@@ -41,8 +41,10 @@ Result move(const fs::path& from, const fs::path& to, MoveRecord::Writer& record
 // the program's is looked at or opened to be read (the state file, the records' folder, a
 // picture), and makes that fail with the errno it answers, as a flaky disk would. Read comes
 // before each block of a picture file is read, and makes that read fail part way through the
-// file.
-enum class Step { Rename, Remove, Copy, Write, Note, Link, List, Open, Read };
+// file. Mode comes before a save's new file is given the owner (where it differs) and again
+// before it is given the mode of the file it replaces, and makes that fail with the errno it
+// answers, as a file system that keeps neither would.
+enum class Step { Rename, Remove, Copy, Write, Note, Link, List, Open, Read, Mode };
 using Fault = std::function<int(Step step, const fs::path& path, const fs::path& to)>;
 void setFault(Fault fault);  // empty: none
 

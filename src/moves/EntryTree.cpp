@@ -194,9 +194,14 @@ QString asSentence(QString text) {
   return text;
 }
 
-void fail(const QString& message) { throw IOException(message); }
+void fail(const QString& message, int error) { throw IOException(message, error); }
 
 bool lstatOk(const fs::path& p, struct stat& st) { return ::lstat(p.c_str(), &st) == 0; }
+
+int lookAt(const fs::path& p, struct stat& st, bool followLink) {
+  if (const int e = fault(Step::Open, p)) return e;
+  return (followLink ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st)) == 0 ? 0 : errno;
+}
 
 bool stands(const fs::path& p) {
   struct stat st {};
@@ -207,8 +212,9 @@ namespace {
 // lstat(2) where only an entry shown absent answers false; any other failure raises.
 bool lstatKnown(const fs::path& p, struct stat& st) {
   if (lstatOk(p, st)) return true;
-  if (errno == ENOENT || errno == ENOTDIR) return false;
-  fail(QStringLiteral("Could not look at %1: %2").arg(shown(p), reason(errno)));
+  const int e = errno;
+  if (e == ENOENT || e == ENOTDIR) return false;
+  fail(QStringLiteral("Could not look at %1: %2").arg(shown(p), reason(e)), e);
 }
 }  // namespace
 
@@ -321,7 +327,9 @@ std::optional<Identity> identityFromWord(const std::string& word) {
 }
 
 std::string readRegularFile(const fs::path& file) {
-  const auto unreadable = [&](int error) { fail(QStringLiteral("Could not read %1: %2").arg(shown(file), reason(error))); };
+  const auto unreadable = [&](int error) {
+    fail(QStringLiteral("Could not read %1: %2").arg(shown(file), reason(error)), error);
+  };
   int e = fault(Step::Open, file);
   const Descriptor fd(e != 0 ? -1 : ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (e == 0 && fd.get() < 0) e = errno;
@@ -523,17 +531,30 @@ int renameNoReplace(const fs::path& from, const fs::path& to, const Announce& an
 
 fs::path replacedFile(const fs::path& file) {
   struct stat st {};
-  if (!lstatOk(file, st) || !S_ISLNK(st.st_mode)) return file;
+  if (const int e = lookAt(file, st)) {
+    if (e == ENOENT) return file;
+    fail(QStringLiteral("Could not look at %1: %2").arg(shown(file), reason(e)), e);
+  }
+  if (!S_ISLNK(st.st_mode)) return file;
   std::error_code ec;
   fs::path real = fs::canonical(file, ec);
-  if (ec) fail(QStringLiteral("Could not follow the link %1: %2").arg(shown(file), QString::fromStdString(ec.message())));
+  if (ec)
+    fail(QStringLiteral("Could not follow the link %1: %2").arg(shown(file), QString::fromStdString(ec.message())),
+         ec.value());
   return real;
 }
 
 void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce, const fs::path& keepAs) {
   const fs::path real = keepAs.empty() ? replacedFile(file) : file;
+  // What it replaces: the file a link leads to, or with keepAs what stands there, a link as the
+  // link, whose mode the new file takes only where it is a regular file.
   struct stat st {};
-  const bool had = ::stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const int looked = lookAt(real, st);
+  if (looked != 0 && looked != ENOENT)
+    fail(QStringLiteral("Could not look at %1: %2").arg(shown(real), reason(looked)), looked);
+  const bool had = looked == 0 && S_ISREG(st.st_mode);
+  if (looked == 0 && !had && keepAs.empty())
+    fail(QStringLiteral("%1 is not a plain file, so it is not replaced.").arg(shown(real)));
   int fd = -1, error = 0;
   const fs::path temp = nameBeside(
       real, kSaveTag,
@@ -543,17 +564,18 @@ void replaceFile(const fs::path& file, const std::string& bytes, const Announce&
         return fd < 0 ? errno : 0;
       },
       error);
-  if (temp.empty()) fail(QStringLiteral("Could not create %1: %2").arg(shown(real), reason(error)));
+  if (temp.empty()) fail(QStringLiteral("Could not create %1: %2").arg(shown(real), reason(error)), error);
   const Descriptor out(fd);
   try {
     if (announce) announce("made", {fs::path(identityWord(identityOfOpen(out.get())))});
     int e = writeAll(out.get(), bytes.data(), static_cast<ssize_t>(bytes.size()));
     if (e == 0) e = fault(Step::Write, real, temp);
-    // The owner too, where the system lets this user give it (a save run by root).
-    if (e == 0 && had && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
-        ::fchown(out.get(), st.st_uid, st.st_gid) != 0 && errno != EPERM)
-      e = errno;
-    if (e == 0 && ((had && ::fchmod(out.get(), st.st_mode & 07777) != 0) || ::fsync(out.get()) != 0)) e = errno;
+    // The owner (a save run by root) and the mode are kept where the system lets them be: a
+    // file system that keeps neither, or a user who may not give the owner, still gets the save.
+    if (e == 0 && had && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && fault(Step::Mode, real, temp) == 0)
+      (void)::fchown(out.get(), st.st_uid, st.st_gid);
+    if (e == 0 && had && fault(Step::Mode, real, temp) == 0) (void)::fchmod(out.get(), st.st_mode & 07777);
+    if (e == 0 && ::fsync(out.get()) != 0) e = errno;
     if (e == 0 && !keepAs.empty()) {
       // What stands there goes aside under its new name first, whatever it is, a link as the
       // link; the new file then takes the name only where it is free.
@@ -566,7 +588,7 @@ void replaceFile(const fs::path& file, const std::string& bytes, const Announce&
       if (e == 0) e = fault(Step::Rename, temp, real);
       if (e == 0 && ::rename(temp.c_str(), real.c_str()) != 0) e = errno;
     }
-    if (e != 0) fail(QStringLiteral("Could not write %1: %2").arg(shown(real), reason(e)));
+    if (e != 0) fail(QStringLiteral("Could not write %1: %2").arg(shown(real), reason(e)), e);
   } catch (const IOException&) {
     ::unlink(temp.c_str());
     throw;

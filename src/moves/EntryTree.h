@@ -23,9 +23,12 @@ QString shown(const fs::path& p);
 QString reason(int error);
 // The text as a sentence of its own: it ends with a full stop.
 QString asSentence(QString text);
-[[noreturn]] void fail(const QString& message);
+// Raises IOException, with the errno that caused it where there is one.
+[[noreturn]] void fail(const QString& message, int error = 0);
 
 bool lstatOk(const fs::path& p, struct stat& st);
+// lstat(2), or stat(2) following a link, the test fault (Open) asked first: 0, or the errno.
+int lookAt(const fs::path& p, struct stat& st, bool followLink = false);
 bool stands(const fs::path& p);  // any entry, a link to nothing included
 // As stands(), but only an entry shown absent is answered false: a look-up that fails for any
 // other reason (an I/O error, a folder that cannot be searched) raises, since that proves nothing.
@@ -137,13 +140,16 @@ int removeEntry(const fs::path& p, bool folder);
 // Replaces the file (where it is a link, the file it leads to) by one holding the bytes, in one
 // step: the new file is made under a name of its own beside it, which `announce` is told first
 // ("temp", then "made" with what identifies it), written, flushed and renamed over the old one,
-// whose permissions it takes; the folder is flushed after. Raises IOException, the file then
-// as it was.
+// whose mode and owner it takes where the system allows; the folder is flushed after. Only a
+// regular file is replaced, never a folder, a device or a link to one. Raises IOException, with
+// the errno where there is one, the file then as it was; so does every look at the place that
+// fails, since what it would have shown is unknown.
 // With `keepAs`, the entry that stands at the file's place, a link as the link, is renamed to
 // that name beside it ("kept", with what identifies it) just before the new file takes the place.
 void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce = {},
                  const fs::path& keepAs = {});
-// The file such a replacement writes: where a link leads, else the file itself.
+// The file such a replacement writes: where a link leads, else the file itself. Raises when the
+// place cannot be looked at or the link cannot be followed.
 fs::path replacedFile(const fs::path& file);
 // Removes the entry and everything below it, stopping at the first entry that stays. A copy
 // of the program's own is cleared even where it copied a read-only folder.

@@ -31,8 +31,11 @@ const QString kSaveRemoved = QStringLiteral(
 const QString kKeptBack = QStringLiteral(
     "%1, which Tavelin had not read and was setting aside to save the palettes in its place, is back where it was.");
 const QString kKeptAt = QStringLiteral(
-    "Tavelin saved the palettes at %1 before it was stopped, and kept the file that stood there, which it had not "
-    "read, as %2.");
+    "Tavelin saved the palettes in a new file at %1, and kept the file that stood there, which it had not read, "
+    "unchanged as %2.");
+const QString kKeptLinkAt = QStringLiteral(
+    "Tavelin saved the palettes in a new file at %1, in the place of a link to %3 that it had not read through, and "
+    "kept the link unchanged as %2; the file the link leads to is left as it was.");
 // Said at every start, until put right.
 const QString kCopyAway = QStringLiteral(
     "An unfinished copy of %1 may be left at %2, which cannot be reached now. Tavelin removes it once it can.");
@@ -652,7 +655,11 @@ Result saved(const Facts& f) {
       r.once << kKeptBack.arg(shown(f.to));
       r.acted = true;
     } else {
-      r.once << kKeptAt.arg(shown(f.to), shown(f.kept->first));
+      struct stat st {};
+      if (lstatOk(f.kept->first, st) && S_ISLNK(st.st_mode))
+        r.once << kKeptLinkAt.arg(shown(f.to), shown(f.kept->first), shown(readLink(f.kept->first)));
+      else
+        r.once << kKeptAt.arg(shown(f.to), shown(f.kept->first));
     }
   }
   return r;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <cerrno>
 
 #include "app/App.h"
 #include "common/Controls.h"
@@ -36,19 +37,46 @@ const QString kLaidOutMark = QStringLiteral("*");
 const QString kNoInformation = QStringLiteral("No Additional Information about this button.");
 
 const QString kSaveFailed = QStringLiteral("Tavelin could not save your palettes.\n\nFile: %1\nReason: %2");
-const QString kSaveFailedExplanation = QStringLiteral(
-    "Keep Tavelin open, free some disk space or make the folder writable, then quit again. "
-    "Quit Without Saving loses the changes of this session; the file keeps what it held before.");
+// The advice after a failed save, for its cause, then what quitting without saving does.
+const QString kDiskFull = QStringLiteral(
+    "The disk that holds the palettes file is full. Keep Tavelin open, free some space on that disk, then quit "
+    "again.");
+const QString kReadOnly = QStringLiteral(
+    "The palettes file is on a read-only file system, so Tavelin can save there only once it is mounted with "
+    "writing allowed. Keep Tavelin open until then, and quit again.");
+const QString kNotAllowed = QStringLiteral(
+    "You are not allowed to change the palettes file or the folder it is in. Keep Tavelin open, give yourself the "
+    "right to read and write both, then quit again.");
+const QString kCannotLookNow = QStringLiteral(
+    "The place of the palettes file cannot be looked at now: a drive or a network folder it is on may be away or "
+    "failing. Keep Tavelin open until that place can be reached again, then quit again.");
+const QString kNotInThisRun =
+    QStringLiteral("Tavelin cannot save the palettes in this run: quitting again would not save them either.");
+const QString kOtherCause =
+    QStringLiteral("Keep Tavelin open, put right what the reason above names, then quit again.");
+const QString kQuitLoses =
+    QStringLiteral(" Quit Without Saving loses the changes of this session; the file keeps what it held before.");
 const QString kKeepOpen = QStringLiteral("Keep Tavelin Open");
 const QString kQuitWithoutSaving = QStringLiteral("Quit Without Saving");
 const QString kNoDataFolder = QStringLiteral("The application data folder is not available.");
 const QString kNoStateText = QStringLiteral("The palettes could not be made into the state file's text.");
 const QString kSaveFailedLogLine = QStringLiteral("winMain.Close: the state file was not saved: %1");
-const QString kKeptAtSave = QStringLiteral(
-    "A palettes file that Tavelin had not read stood at %1: it could not be read when Tavelin started, or it "
-    "appeared or changed since. Tavelin has kept it unchanged as:\n%2\n\nand saved the palettes in a new file "
-    "at %1.");
-const QString kKeptAtSaveLogLine = QStringLiteral("winMain.Close: a palettes file this run had not read was kept as %1");
+// What a save found at the state file's place and kept aside, why, and where the palettes went.
+const QString kUnreadAtStartFile = QStringLiteral("Tavelin could not read the palettes file at %1 when it started.");
+const QString kUnreadAtStartLink =
+    QStringLiteral("Tavelin could not read the palettes file at %1, a link to %2, when it started.");
+const QString kAppearedFile = QStringLiteral("A file appeared at %1 after Tavelin started.");
+const QString kAppearedLink = QStringLiteral("A link to %2 appeared at %1 after Tavelin started.");
+const QString kChangedFile = QStringLiteral("The palettes file at %1 changed after Tavelin read it.");
+const QString kChangedLink = QStringLiteral("The palettes file at %1, a link to %2, changed after Tavelin read it.");
+const QString kKeptFile = QStringLiteral(" Tavelin has kept that file unchanged as:\n%1");
+const QString kKeptLink = QStringLiteral(" Tavelin has kept the link unchanged as:\n%1");
+const QString kSavedNewFile = QStringLiteral("\n\nTavelin has saved the palettes in a new file at %1.");
+const QString kSavedNewFileForLink = QStringLiteral(
+    "\n\nTavelin has saved the palettes in a new file at %1, in the link's place; the file the link leads to is "
+    "left as it was.");
+const QString kKeptAtSaveLogLine =
+    QStringLiteral("winMain.Close: what stood at %1, which this run had not read, was kept as %2");
 
 const QString kPicturesFolder = QStringLiteral("ButtonPictures");
 const QString kWindow = QStringLiteral("winMain");
@@ -104,6 +132,51 @@ QSizeF numberMeasure(qreal wrapWidth) {
     measuredFor = wrapWidth;
   }
   return size;
+}
+
+// The advice for a save that failed with that errno (0: none known).
+QString adviceAfterFailedSave(qint64 error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return kDiskFull;
+    case EROFS:
+      return kReadOnly;
+    case EACCES:
+    case EPERM:
+      return kNotAllowed;
+    case EIO:
+    case ENOENT:
+    case ENOTDIR:
+    case ESTALE:
+    case ENXIO:
+    case ENODEV:
+    case ETIMEDOUT:
+    case ENOTCONN:
+    case EHOSTDOWN:
+      return kCannotLookNow;
+    default:
+      return kOtherCause;
+  }
+}
+
+QString keptAtSave(const StateFilePlace::Kept& kept, const FolderItem& file) {
+  using Why = StateFilePlace::Kept::Why;
+  const bool link = !kept.linkTarget.isEmpty();
+  QString why;
+  switch (kept.why) {
+    case Why::UnreadAtStart:
+      why = link ? kUnreadAtStartLink.arg(file.path(), kept.linkTarget) : kUnreadAtStartFile.arg(file.path());
+      break;
+    case Why::AppearedSince:
+      why = link ? kAppearedLink.arg(file.path(), kept.linkTarget) : kAppearedFile.arg(file.path());
+      break;
+    case Why::ChangedSince:
+      why = link ? kChangedLink.arg(file.path(), kept.linkTarget) : kChangedFile.arg(file.path());
+      break;
+  }
+  return why + (link ? kKeptLink : kKeptFile).arg(kept.item.path()) +
+         (link ? kSavedNewFileForLink : kSavedNewFile).arg(file.path());
 }
 
 QLabel* stripLabel(QWidget* parent, const QString& text, const QFont& font, const QColor& colour) {
@@ -436,30 +509,34 @@ bool winMain::saveStateOrAsk() {
   const FolderItem folder = App::current().appSupportFolder;
   const FolderItem file = folder.isNull() ? FolderItem() : folder.child(KM::stateFileName);
   QString reason = kNoDataFolder;
+  QString advice = kNotInThisRun;
   if (!file.isNull()) {
     // A state text that could not be built is never written over the stored one.
     const std::optional<QString> text = KM::JSON_CreateData();
     if (!text || text->isEmpty()) {
       reason = kNoStateText;
     } else {
+      // At a termination signal (a logout) nobody may be there to answer: what was kept aside
+      // is told at the next start.
+      const bool signalled = App::current().quittingOnSignal();
       try {
-        const FolderItem kept = StateFilePlace::save(file, *text);
-        if (!kept.isNull()) {
-          SystemLog::write(kKeptAtSaveLogLine.arg(kept.path()));
-          Dialogs::messageBox(kKeptAtSave.arg(file.path(), kept.path()));
+        const StateFilePlace::Kept kept = StateFilePlace::save(file, *text, signalled);
+        if (!kept.item.isNull()) {
+          SystemLog::write(kKeptAtSaveLogLine.arg(file.path(), kept.item.path()));
+          if (!signalled) Dialogs::messageBox(keptAtSave(kept, file));
         }
         return true;
       } catch (const RuntimeException& error) {
         reason = error.message();
+        advice = adviceAfterFailedSave(error.errorNumber());
       }
     }
   }
   SystemLog::write(kSaveFailedLogLine.arg(reason));
   // The report windows close with everything else, so the user is asked here, before
   // anything is lost; keeping the program open is the default.
-  const qint64 answer = GeneralMethods::MesDlg(
-      kSaveFailed.arg(file.isNull() ? KM::stateFileName : file.path(), reason), kSaveFailedExplanation,
-      kKeepOpen, false, kQuitWithoutSaving);
+  const qint64 answer = GeneralMethods::MesDlg(kSaveFailed.arg(file.isNull() ? KM::stateFileName : file.path(), reason),
+                                               advice + kQuitLoses, kKeepOpen, false, kQuitWithoutSaving);
   return answer == 2;
 }
 

@@ -16,7 +16,6 @@ namespace StateFilePlace {
 namespace {
 
 namespace fs = std::filesystem;
-using EntryTree::Identity;
 
 const QString kCannotLook = QStringLiteral("Could not look at %1: %2.");
 const QString kLinkAway = QStringLiteral("%1 is a link to %2, which cannot be reached now: %3.");
@@ -26,8 +25,7 @@ enum class Seen { NotLooked, Absent, Read, Unknown };
 
 struct Sight {
   Seen seen = Seen::NotLooked;
-  std::optional<Identity> entry;  // Read: the entry at the place, a link as the link
-  std::string version;            // Read: the version of the file read
+  std::string version;  // Read: the version of the file read
   bool unreadAtStart = false;
 };
 
@@ -36,97 +34,111 @@ Sight& sight() {
   return s;
 }
 
-// lstat(2) of the place, the test seam asked first: 0, or the errno.
-int lookAt(const fs::path& place, struct stat& st) {
-  if (const int e = EntryTree::fault(EntryMove::Step::Open, place)) return e;
-  return ::lstat(place.c_str(), &st) == 0 ? 0 : errno;
-}
-
 bool absent(int error) { return error == ENOENT || error == ENOTDIR; }
 
-Look unknown(const QString& why) {
-  sight() = Sight{Seen::Unknown, std::nullopt, {}, true};
-  return Look{Look::What::Unknown, {}, why};
+// The entry at the place, a link as the link: nothing when none stands there. Raises, with the
+// errno, when it cannot be looked at.
+std::optional<struct stat> entryAt(const FolderItem& file) {
+  struct stat st {};
+  if (const int e = EntryTree::lookAt(file.fsPath(), st)) {
+    if (absent(e)) return std::nullopt;
+    throw IOException(kCannotLook.arg(file.path(), EntryTree::reason(e)), e);
+  }
+  return st;
+}
+
+QString linkTarget(const FolderItem& file) {
+  std::error_code ec;
+  return EntryTree::shown(fs::read_symlink(file.fsPath(), ec));
+}
+
+// What the place holds, a link followed: nothing, a regular file's bytes, or no regular file.
+// Raises, with the errno, when it cannot be looked at or read, or a link leads where nothing
+// can be reached now.
+struct Found {
+  Look::What what = Look::What::Absent;
+  bool link = false;
+  FileTools::WholeFile whole;
+};
+Found found(const FolderItem& file) {
+  std::optional<struct stat> st = entryAt(file);
+  if (!st) return {};
+  const bool link = S_ISLNK(st->st_mode);
+  if (link) {
+    if (const int e = EntryTree::lookAt(file.fsPath(), *st, true))
+      throw IOException(kLinkAway.arg(file.path(), linkTarget(file), EntryTree::reason(e)), e);
+  }
+  if (!S_ISREG(st->st_mode)) return {Look::What::NotAFile, link, {}};
+  return {Look::What::Read, link, FileTools::readWholeFile(file)};
 }
 
 }  // namespace
 
 Look look(const FolderItem& file) {
-  sight() = Sight{Seen::Unknown, std::nullopt, {}, false};
-  const fs::path place = file.fsPath();
-  struct stat st {};
-  if (const int e = lookAt(place, st)) {
-    if (absent(e)) {
-      noteAbsent();
-      return {};
-    }
-    return unknown(kCannotLook.arg(file.path(), EntryTree::reason(e)));
-  }
-  struct stat target {};
-  if (S_ISLNK(st.st_mode) && ::stat(place.c_str(), &target) != 0) {
-    const int e = errno;
-    std::error_code ec;
-    const fs::path leads = fs::read_symlink(place, ec);
-    return unknown(kLinkAway.arg(file.path(), EntryTree::shown(leads), EntryTree::reason(e)));
-  }
-  if (!S_ISREG(S_ISLNK(st.st_mode) ? target.st_mode : st.st_mode)) return Look{Look::What::NotAFile, {}, {}};
-  FileTools::WholeFile whole;
+  Found here;
   try {
-    whole = FileTools::readWholeFile(file);
+    here = found(file);
   } catch (const IOException& error) {
-    return unknown(EntryTree::asSentence(error.message()));
+    sight() = Sight{Seen::Unknown, {}, true};
+    return Look{Look::What::Unknown, {}, EntryTree::asSentence(error.message())};
   }
-  try {
-    sight() = Sight{Seen::Read, EntryTree::identityOf(place), whole.version, false};
-  } catch (const IOException& error) {
-    return unknown(EntryTree::asSentence(error.message()));
+  if (here.what == Look::What::Absent) {
+    sight() = Sight{Seen::Absent, {}, false};
+    return {};
   }
-  return Look{Look::What::Read, FileTools::rsStringOfBytes(whole.bytes, file), {}};
+  if (here.what == Look::What::NotAFile) {
+    sight() = Sight{Seen::Unknown, {}, false};
+    return Look{Look::What::NotAFile, {}, {}};
+  }
+  sight() = Sight{Seen::Read, here.whole.version, false};
+  return Look{Look::What::Read, FileTools::rsStringOfBytes(here.whole.bytes, file), {}};
 }
 
 void noteAbsent() {
   const bool unread = sight().unreadAtStart;
-  sight() = Sight{Seen::Absent, std::nullopt, {}, unread};
+  sight() = Sight{Seen::Absent, {}, unread};
 }
 
 bool unreadAtStart() { return sight().unreadAtStart; }
 
-// The name under which what stands at the place, that this run did not read, is to be kept
-// aside; nothing when nothing need be. Raises when the place cannot be looked at.
-QString nameToKeepAs(const FolderItem& file) {
-  Sight& known = sight();
+namespace {
+
+// What stands at the place that this run did not read, to be kept aside, with the name it is to
+// be kept under; no item when nothing need be. Only the file read needs its bytes looked at:
+// what else stands there is kept whatever it is, a link as the link. Raises when the place
+// cannot be looked at.
+Kept toKeep(const FolderItem& file) {
+  const Sight& known = sight();
   if (known.seen == Seen::NotLooked) return {};
-  const fs::path place = file.fsPath();
-  struct stat st {};
-  if (const int e = lookAt(place, st)) {
-    if (absent(e)) return {};
-    throw IOException(kCannotLook.arg(file.path(), EntryTree::reason(e)));
+  Kept kept;
+  bool link = false;
+  if (known.seen == Seen::Read) {
+    const Found here = found(file);
+    if (here.what == Look::What::Absent) return {};
+    // A file's version is its bytes: the file read, also under another inode number or behind
+    // a link made since, is replaced where it is.
+    if (here.what == Look::What::Read && here.whole.version == known.version) return {};
+    kept.why = Kept::Why::ChangedSince;
+    link = here.link;
+  } else {
+    const std::optional<struct stat> st = entryAt(file);
+    if (!st) return {};
+    kept.why = known.seen == Seen::Unknown ? Kept::Why::UnreadAtStart : Kept::Why::AppearedSince;
+    link = S_ISLNK(st->st_mode);
   }
-  if (known.seen == Seen::Read && EntryTree::identityOf(place) == known.entry) {
-    std::string version;
-    try {
-      version = EntryTree::versionOf(place);
-    } catch (const IOException&) {
-      // What it leads to cannot be read now: not the file read, as far as anything shows.
-    }
-    if (version == known.version) return {};
-  }
-  return freeStampedName(file.parent(), kKeptPrefix);
+  if (link) kept.linkTarget = linkTarget(file);
+  kept.item = file.parent().child(freeStampedName(file.parent(), kKeptPrefix));
+  return kept;
 }
 
-FolderItem save(const FolderItem& file, const QString& text) {
+}  // namespace
+
+Kept save(const FolderItem& file, const QString& text, bool toldAtNextStart) {
   if (const std::optional<QString> undo = MoveRecord::whatASaveWouldUndo()) throw IOException(*undo);
-  const QString keepAs = nameToKeepAs(file);
-  FileTools::writeWholeFile(file, text, true, keepAs);
-  const FolderItem kept = keepAs.isEmpty() ? FolderItem() : file.parent().child(keepAs);
+  const Kept kept = toKeep(file);
+  FileTools::writeWholeFile(file, text, true, kept.item.isNull() ? QString() : kept.item.name(), toldAtNextStart);
   // The file written is the one this run knows from now on.
-  const bool unread = sight().unreadAtStart;
-  try {
-    const fs::path place = file.fsPath();
-    sight() = Sight{Seen::Read, EntryTree::identityOf(place), EntryTree::versionOf(place), unread};
-  } catch (const IOException&) {
-    sight() = Sight{Seen::Unknown, std::nullopt, {}, unread};
-  }
+  sight() = Sight{Seen::Read, EntryTree::versionOfBytes(text.toUtf8().toStdString()), sight().unreadAtStart};
   // The palette list on disk now agrees with the deletions made: their records go.
   MoveRecord::stateSaved();
   return kept;

@@ -25,14 +25,24 @@ void noteAbsent();
 // Whether this run could not read the file that stands there.
 bool unreadAtStart();
 
+// What a save kept aside: no item, or the entry it found at the place, a link as the link, and
+// why that was not the file this run read.
+struct Kept {
+  enum class Why { UnreadAtStart, AppearedSince, ChangedSince };
+  FolderItem item;
+  Why why = Why::ChangedSince;
+  QString linkTarget;  // where it leads, when it is a link; empty otherwise
+};
+
 // Saves the palettes' text as the state file, recorded, so that a stop half way leaves nothing
 // the next start does not remove: refused while it would undo a stopped deletion this run has
-// not put right; what stands there that this run did not read (it could not, or it appeared or
-// changed since), a link as the link, is kept aside under a stamped name in the same step
-// (answered, else no item), and a place that cannot be looked at stops the save; the
-// deletions made are then saved, and their records go. Raises RuntimeException, the file then
-// as it was.
-FolderItem save(const FolderItem& file, const QString& text);
+// not put right. The file this run read (its bytes, whatever its metadata or its inode number
+// now) is replaced, through a link where it is reached through one; what else stands there, a
+// link as the link, is kept aside under a stamped name in the same step, and with
+// `toldAtNextStart` the save's record stays, so that the next start tells where. A place that
+// cannot be looked at stops the save. The deletions made are then saved, and their records go.
+// Raises RuntimeException, with the errno where there is one, the file then as it was.
+Kept save(const FolderItem& file, const QString& text, bool toldAtNextStart = false);
 
 // A run that never looked (as tests of the writer alone): every save replaces the file.
 void forget();

@@ -466,8 +466,8 @@ TEST_F(StartUpTest, WhatASaveStoppedHalfWayLeftIsRemovedAtTheNextStart) {
   App::current().Event_Open();
 
   expectCompleted();
-  EXPECT_EQ(messages, QStringList{"Tavelin was stopped, last time, while it was saving the palettes. It has put "
-                                  "this right:\n\nAn unfinished save of the palettes was left at " + left +
+  EXPECT_EQ(messages, QStringList{"When Tavelin was stopped last time, it was saving the palettes:\n\nAn unfinished "
+                                  "save of the palettes was left at " + left +
                                   "; it has been removed, and the palettes are as they were last saved."});
   EXPECT_FALSE(exists(left));
   EXPECT_EQ(readFile(data() + "/PreserveState.txt"), saved);

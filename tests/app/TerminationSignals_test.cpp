@@ -118,6 +118,23 @@ TEST_F(TerminationSignalsTest, TerminationSavesAsQuitDoes) {
   }
 }
 
+// A logout whose save keeps aside a file that appeared meanwhile waits for nobody: the program
+// ends, and the save's record stays for the next start to tell.
+TEST_F(TerminationSignalsTest, ASignalWhoseSaveKeepsAFileAsideEndsWithoutWaiting) {
+  RunningProgram program(homePath(), {});
+  ASSERT_TRUE(program.process().waitForStarted());
+  ASSERT_TRUE(appears(data() + "/ButtonPictures"));
+  writeFile(data() + "/PreserveState.txt", "a copy the user put back");
+  QThread::msleep(200);
+
+  program.signal(SIGTERM);
+  expectEndedAndSaved(program);
+  const QStringList kept = QDir(data()).entryList({"PreserveState-kept-*"}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(readFile(data() + "/" + kept[0]), "a copy the user put back");
+  EXPECT_EQ(QDir(data() + "/MovesInProgress").entryList(QDir::Files).size(), 1);
+}
+
 // Started as "Tavelin 2>&1 | viewer" with the viewer closed or never reading, or from a
 // terminal that stopped reading (a stalled remote session): its writes to standard error
 // neither end nor hang the program.

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -55,7 +57,8 @@ class UnseenAtStartTest : public StartUpTest {
     KM::SavePaletteToDP();
     const std::optional<QString> text = KM::JSON_CreateData();
     KM::paletteView = nullptr;
-    return StateFilePlace::save(App::current().appSupportFolder.child(KM::stateFileName), text.value_or(QString()));
+    const FolderItem file = App::current().appSupportFolder.child(KM::stateFileName);
+    return StateFilePlace::save(file, text.value_or(QString())).item;
   }
   // A Delete Palette of P01 that went through, and a kill before the save.
   void deletedThenKilled() {
@@ -129,53 +132,240 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
       const QString unread = changed ? data() + "/" + kept().value(0) : state();
       EXPECT_EQ(readFile(unread), palettes);
       EXPECT_EQ(QFileInfo(unread).isSymLink(), c.linked);
-      EXPECT_EQ(messages, changed ? QStringList{"A palettes file that Tavelin had not read stood at " + state() +
-                                                ": it could not be read when Tavelin started, or it appeared or changed "
-                                                "since. Tavelin has kept it unchanged as:\n" + unread +
-                                                "\n\nand saved the palettes in a new file at " + state() + "."}
-                                  : QStringList{});
+      const QString told =
+          c.linked ? "Tavelin could not read the palettes file at " + state() + ", a link to " + synced +
+                         ", when it started. Tavelin has kept the link unchanged as:\n" + unread +
+                         "\n\nTavelin has saved the palettes in a new file at " + state() +
+                         ", in the link's place; the file the link leads to is left as it was."
+                   : "Tavelin could not read the palettes file at " + state() +
+                         " when it started. Tavelin has kept that file unchanged as:\n" + unread +
+                         "\n\nTavelin has saved the palettes in a new file at " + state() + ".";
+      EXPECT_EQ(messages, changed ? QStringList{told} : QStringList{});
     }
   }
 }
 
-// A save replaces only the file this run read: one that appeared at the state file's place, or
-// that changed since it was read, is kept aside first.
+// A save replaces only the file this run read, known by its bytes: one that appeared at the state
+// file's place, or that changed since it was read, is kept aside first, a link as the link; the
+// file read, whatever its metadata or inode number now, is replaced where it is, through the link
+// where it is kept through one.
 TEST_F(UnseenAtStartTest, AFileThisRunDidNotReadIsKeptAsideBeforeTheSave) {
+  const QString synced = homePath() + "/Sync/PreserveState.txt";
+  const auto path = [](const QString& file) { return QFile::encodeName(file); };
   struct Case {
     const char* name;
     bool firstRun;
-    std::function<void()> meanwhile;
+    std::function<void(const QString& file)> meanwhile;  // on the file itself, behind the link where there is one
   };
   const Case cases[] = {
-      {"unchanged", false, [] {}},
-      {"appeared after a first start", true, [&] { writeFile(state(), "a copy the user put back"); }},
-      {"written over since it was read", false, [&] { writeFile(state(), "another machine's palettes"); }},
+      {"unchanged", false, [](const QString&) {}},
+      {"appeared after a first start", true, [&](const QString& file) { writeFile(file, "a copy the user put back"); }},
+      {"written over since it was read", false,
+       [&](const QString& file) { writeFile(file, "another machine's palettes"); }},
       {"replaced since it was read", false,
-       [&] {
-         writeFile(state() + ".new", "another machine's palettes");
+       [&](const QString& file) {
+         writeFile(file + ".new", "another machine's palettes");
+         ASSERT_EQ(::rename(path(file + ".new"), path(file)), 0);
+       }},
+      {"its mode changed", false, [&](const QString& file) { ASSERT_EQ(::chmod(path(file), 0600), 0); }},
+      {"read again", false,
+       [&](const QString& file) {
+         const timespec times[2] = {{12345, 0}, {0, UTIME_OMIT}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path(file), times, 0), 0);
+       }},
+      {"an extended attribute set", false,
+       [&](const QString& file) {
+         if (::setxattr(path(file), "user.sync.state", "seen", 4, 0) != 0) {
+           EXPECT_EQ(errno, ENOTSUP);
+         }
+       }},
+      {"a hard link made and removed", false,
+       [&](const QString& file) {
+         ASSERT_EQ(::link(path(file), path(file + ".2")), 0);
+         ASSERT_EQ(::unlink(path(file + ".2")), 0);
+       }},
+      {"copied back with the same bytes, under another inode number", false,
+       [&](const QString& file) {
+         writeFile(file + ".new", readFile(file));
+         ASSERT_EQ(::rename(path(file + ".new"), path(file)), 0);
+       }},
+      {"made again as a link to the same bytes", false,
+       [&](const QString& file) {
+         const QString moved = homePath() + "/Sync/moved.txt";
+         QDir().mkpath(homePath() + "/Sync");
+         ASSERT_EQ(::rename(path(file), path(moved)), 0);
          QFile::remove(state());
-         QFile::rename(state() + ".new", state());
+         ASSERT_TRUE(QFile::link(moved, state()));
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const bool linked : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (linked ? ", linked" : ""));
+      freshRun(true);
+      QDir(homePath() + "/Sync").removeRecursively();
+      const QString file = linked ? synced : state();
+      if (!c.firstRun) writeFile(file, stateFileText({"Original", "Work"}).toUtf8());
+      // A first run's link is made once it has started: before, it would lead to nothing.
+      const auto linkThere = [&] { return !linked || (QDir().mkpath(data()) && QFile::link(synced, state())); };
+      ASSERT_TRUE(c.firstRun || linkThere());
+      App::current().Event_Open();
+      const QByteArray before = readFile(state());
+      ASSERT_TRUE(!c.firstRun || linkThere());
+      c.meanwhile(file);
+      const QByteArray found = readFile(state());
+      const QString leads = QFileInfo(state()).symLinkTarget();
+
+      const FolderItem aside = save();
+
+      EXPECT_TRUE(readFile(state()).startsWith("[{\"LastPaletteIndex\""));
+      if (found == before && !c.firstRun) {
+        EXPECT_TRUE(aside.isNull());
+        EXPECT_EQ(kept(), QStringList{});
+        EXPECT_EQ(QFileInfo(state()).symLinkTarget(), leads);
+      } else {
+        ASSERT_FALSE(aside.isNull());
+        EXPECT_EQ(kept(), QStringList{aside.name()});
+        EXPECT_EQ(readFile(aside.path()), found);
+        EXPECT_EQ(QFileInfo(aside.path()).symLinkTarget(), linked ? synced : QString());
+        EXPECT_FALSE(QFileInfo(state()).isSymLink());
+      }
+    }
+  }
+}
+
+// With the state file kept through a link, any look at the place or at the file it leads to that
+// fails during the save stops the save, to be asked about as a place that cannot be looked at:
+// the link and its file stay as they were, and nothing is kept aside or left behind.
+TEST_F(UnseenAtStartTest, ALookThatFailsWhileALinkedFileIsSavedStopsTheSave) {
+  const QString synced = homePath() + "/Sync/PreserveState.txt";
+  const QByteArray palettes = stateFileText({"Original", "Work"}).toUtf8();
+  const auto entries = [&] {
+    return QDir(data()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot) +
+           QDir(homePath() + "/Sync").entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
+  // Answers EIO at the n-th look at either (none: every look goes through), and counts them.
+  int looks = 0;
+  const auto lookFailing = [&](int n) -> EntryMove::Fault {
+    looks = 0;
+    const fs::path place = QFile::encodeName(state()).toStdString(), file = QFile::encodeName(synced).toStdString();
+    return [=, &looks](EntryMove::Step step, const fs::path& at, const fs::path&) {
+      if (step != EntryMove::Step::Open || (at != place && at != file)) return 0;
+      return ++looks == n ? EIO : 0;
+    };
+  };
+  int looksInASave = 0;
+  for (int n = 0; n == 0 || n <= looksInASave; ++n) {
+    SCOPED_TRACE("look " + std::to_string(n) + " fails");
     freshRun(true);
-    if (!c.firstRun) writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
+    QDir(homePath() + "/Sync").removeRecursively();
+    writeFile(synced, palettes);
+    QDir().mkpath(data());
+    ASSERT_TRUE(QFile::link(synced, state()));
     App::current().Event_Open();
-    const QByteArray before = readFile(state());
-    c.meanwhile();
-    const QByteArray found = readFile(state());
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    KM::paleWinTitle = "This run's";
+    KM::paletteContentChange = true;
+    const QStringList before = entries();
+    {
+      const ScopedMoveFault fault(lookFailing(n));
+      if (n == 0) {
+        EXPECT_TRUE(save().isNull());
+        looksInASave = looks;
+        ASSERT_GE(looksInASave, 5);
+        EXPECT_TRUE(readFile(synced).contains("This run's"));
+      } else {
+        try {
+          save();
+          ADD_FAILURE() << "saved without seeing the place";
+        } catch (const IOException& error) {
+          EXPECT_EQ(error.errorNumber(), EIO) << error.message().toStdString();
+        }
+        EXPECT_EQ(readFile(synced), palettes);
+      }
+    }
+    EXPECT_EQ(QFileInfo(state()).symLinkTarget(), synced);
+    EXPECT_EQ(entries(), before);
+  }
+}
 
-    const FolderItem aside = save();
+// The box after a save that kept something aside says why it was not the file read, and calls a
+// link a link.
+TEST_F(UnseenAtStartTest, TheBoxAboutWhatASaveKeptAsideSaysWhyAndCallsALinkALink) {
+  const QString synced = homePath() + "/Sync/PreserveState.txt";
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "the link's file changed" : "a file appeared");
+    freshRun(true);
+    QDir(homePath() + "/Sync").removeRecursively();
+    if (linked) {
+      writeFile(synced, stateFileText({"Original", "Work"}).toUtf8());
+      QDir().mkpath(data());
+      ASSERT_TRUE(QFile::link(synced, state()));
+    }
+    App::current().Event_Open();
+    writeFile(linked ? synced : state(), "another machine's palettes");
+    KM::paletteContentChange = true;
+    quit();
+    ASSERT_EQ(kept().size(), 1);
+    const QString aside = data() + "/" + kept()[0];
+    EXPECT_EQ(messages,
+              QStringList{linked ? "The palettes file at " + state() + ", a link to " + synced +
+                                       ", changed after Tavelin read it. Tavelin has kept the link unchanged as:\n" +
+                                       aside + "\n\nTavelin has saved the palettes in a new file at " + state() +
+                                       ", in the link's place; the file the link leads to is left as it was."
+                                 : "A file appeared at " + state() +
+                                       " after Tavelin started. Tavelin has kept that file unchanged as:\n" + aside +
+                                       "\n\nTavelin has saved the palettes in a new file at " + state() + "."});
+  }
+}
 
-    EXPECT_TRUE(readFile(state()).startsWith("[{\"LastPaletteIndex\""));
-    if (found == before && !c.firstRun) {
-      EXPECT_TRUE(aside.isNull());
-      EXPECT_EQ(kept(), QStringList{});
-    } else {
-      ASSERT_FALSE(aside.isNull());
-      EXPECT_EQ(kept(), QStringList{aside.name()});
-      EXPECT_EQ(readFile(aside.path()), found);
+// At a termination signal (a logout) nobody may be there to answer: a save that keeps a file aside
+// shows nothing and ends, the news goes to the log, and the next start tells it, once.
+TEST_F(UnseenAtStartTest, ASaveAtATerminationSignalAsksNothingAndItsNewsIsToldAtTheNextStart) {
+  const QString synced = homePath() + "/Sync/PreserveState.txt";
+  const QByteArray palettes = stateFileText({"Original", "Work"}).toUtf8();
+  const QByteArray another = stateFileText({"Another machine's"}).toUtf8();
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "the link's file changed" : "a file appeared");
+    freshRun(true);
+    QDir(homePath() + "/Sync").removeRecursively();
+    if (linked) {
+      writeFile(synced, palettes);
+      QDir().mkpath(data());
+      ASSERT_TRUE(QFile::link(synced, state()));
+    }
+    App::current().Event_Open();
+    writeFile(linked ? synced : state(), another);
+    KM::paleWinTitle = "This run's";
+    KM::paletteContentChange = true;
+    auto* window = new winMain;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+
+    App::current().QuitOnSignal();
+    QApplication::processEvents();
+
+    EXPECT_EQ(messages, QStringList{});
+    ASSERT_EQ(kept().size(), 1);
+    const QString aside = data() + "/" + kept()[0];
+    EXPECT_EQ(readFile(aside), another);
+    EXPECT_EQ(QFileInfo(aside).isSymLink(), linked);
+    EXPECT_TRUE(readFile(state()).contains("This run's"));
+    EXPECT_TRUE(logLines.contains("winMain.Close: what stood at " + state() +
+                                  ", which this run had not read, was kept as " + aside))
+        << logLines.join("|").toStdString();
+
+    const QString told =
+        linked ? "Tavelin saved the palettes in a new file at " + state() + ", in the place of a link to " + synced +
+                     " that it had not read through, and kept the link unchanged as " + aside +
+                     "; the file the link leads to is left as it was."
+               : "Tavelin saved the palettes in a new file at " + state() +
+                     ", and kept the file that stood there, which it had not read, unchanged as " + aside + ".";
+    for (const bool again : {false, true}) {
+      freshRun();
+      App::current().Event_Open();
+      const QString heading = "When Tavelin was stopped last time, it was saving the palettes:\n\n";
+      EXPECT_EQ(messages, again ? QStringList{} : QStringList{heading + told});
+      EXPECT_EQ(KM::paleWinTitle, "This run's");
     }
   }
 }
@@ -332,18 +522,42 @@ TEST_F(UnseenAtStartTest, LeftoverEntriesAreNamedAndAFolderNotLookedThroughIsTol
   EXPECT_EQ(readFile(data() + "/ButtonPictures/P02.tavelin-moving/05.png"), "five");
 }
 
-// A save run by another user than the file's owner (root, say) leaves the file its owner's.
-TEST_F(UnseenAtStartTest, TheSaveKeepsThePalettesFilesOwner) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
-  writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
-  ASSERT_EQ(::chown(QFile::encodeName(state()).constData(), 4321, 4322), 0);
-  App::current().Event_Open();
-  KM::paletteContentChange = true;
-  save();
-  struct stat st {};
-  ASSERT_EQ(::stat(QFile::encodeName(state()).constData(), &st), 0);
-  EXPECT_EQ(st.st_uid, 4321u);
-  EXPECT_EQ(st.st_gid, 4322u);
+// The new file keeps the mode of the one it replaces and, for a save run by another user than its
+// owner (root, say), the owner, where the system allows; where it refuses either (a file system
+// that keeps no mode, a user who may not give the file away), the save still goes through.
+TEST_F(UnseenAtStartTest, TheSaveKeepsTheModeAndOwnerWhereTheSystemAllows) {
+  const bool root = ::geteuid() == 0;
+  for (const int refusal : {0, ENOSYS, EOPNOTSUPP, EPERM, EACCES}) {
+    SCOPED_TRACE(refusal);
+    freshRun(true);
+    writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
+    const QByteArray file = QFile::encodeName(state());
+    ASSERT_EQ(::chmod(file.constData(), 0640), 0);
+    ASSERT_TRUE(!root || ::chown(file.constData(), 4321, 4322) == 0);
+    App::current().Event_Open();
+    KM::paleWinTitle = "This run's";
+    KM::paletteContentChange = true;
+    int asked = 0;
+    {
+      const ScopedMoveFault fault([&](EntryMove::Step step, const fs::path&, const fs::path&) {
+        if (step != EntryMove::Step::Mode) return 0;
+        ++asked;
+        return refusal;
+      });
+      EXPECT_NO_THROW(save());
+    }
+    EXPECT_EQ(asked, root ? 2 : 1);
+    EXPECT_TRUE(readFile(state()).contains("This run's"));
+    EXPECT_EQ(kept(), QStringList{});
+    struct stat st {};
+    ASSERT_EQ(::stat(file.constData(), &st), 0);
+    if (refusal != 0) continue;
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+      EXPECT_EQ(st.st_uid, 4321u);
+      EXPECT_EQ(st.st_gid, 4322u);
+    }
+  }
 }
 
 // A save stopped at any step while it sets aside a file it had not read: the next start finds

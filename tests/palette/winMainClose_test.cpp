@@ -9,6 +9,7 @@
 #include "common/RuntimeException.h"
 #include "common/winReportError.h"
 #include "palette/PaletteFixture.h"
+#include "support/MoveFaults.h"
 
 namespace {
 const QByteArray kOldState = "[{\"the\":\"state file of the last run\"}]";
@@ -74,16 +75,44 @@ TEST_F(PaletteCloseTest, ContentChangeIsSavedWithTheMirrors) {
   EXPECT_EQ(saved().at(0).at("WinHeight"), 670);
 }
 
+// The advice fits the cause, and offers only what can help.
 TEST_F(PaletteCloseTest, FailedSaveAsksBeforeAnythingIsLost) {
+  const QString tryAgainOnceMended = "Keep Tavelin open, put right what the reason above names, then quit again.";
+  const QString diskFull = "The disk that holds the palettes file is full. Keep Tavelin open, free some space on that "
+                           "disk, then quit again.";
+  const QString quitLoses =
+      " Quit Without Saving loses the changes of this session; the file keeps what it held before.";
+  // Every step of that kind answers the errno, as the file system would.
+  const auto failing = [](EntryMove::Step failingStep, int error) -> EntryMove::Fault {
+    return [=](EntryMove::Step step, const std::filesystem::path&, const std::filesystem::path&) {
+      return step == failingStep ? error : 0;
+    };
+  };
   struct Case {
     const char* name;
     std::function<void()> breakSave;
-    QString reason;  // the start of the reason the message names
+    EntryMove::Fault fault;
+    QString reason;  // the start of the reason the message names, after the state file's path
+    QString advice;
   };
-  const QByteArray big(200000, 'x');
+  const QString written = "Could not write <file>: ";
   const Case cases[] = {
-      {"no state text", [] { KM::DP.at(2).a_Btn->resize(50); }, "The palettes could not be made"},
-      {"disk full", [] { KM::DP.at(2).s_WinTitle = QString(200000, QLatin1Char('x')); }, "Could not write"},
+      {"no state text", [] { KM::DP.at(2).a_Btn->resize(50); }, {}, "The palettes could not be made",
+       "Tavelin cannot save the palettes in this run: quitting again would not save them either."},
+      {"a file size limit", [] { KM::DP.at(2).s_WinTitle = QString(200000, QLatin1Char('x')); }, {},
+       written + "File too large", tryAgainOnceMended},
+      {"disk full", [] {}, failing(EntryMove::Step::Write, ENOSPC), written + "No space left on device", diskFull},
+      {"quota full", [] {}, failing(EntryMove::Step::Write, EDQUOT), written + "Disk quota exceeded", diskFull},
+      {"a read-only file system", [] {}, failing(EntryMove::Step::Write, EROFS), written + "Read-only file system",
+       "The palettes file is on a read-only file system, so Tavelin can save there only once it is mounted with "
+       "writing allowed. Keep Tavelin open until then, and quit again."},
+      {"a folder not writable", [] {}, failing(EntryMove::Step::Write, EACCES), written + "Permission denied",
+       "You are not allowed to change the palettes file or the folder it is in. Keep Tavelin open, give yourself the "
+       "right to read and write both, then quit again."},
+      {"a place that cannot be looked at", [] {}, failing(EntryMove::Step::Open, EIO),
+       "Could not look at <file>: Input/output error",
+       "The place of the palettes file cannot be looked at now: a drive or a network folder it is on may be away or "
+       "failing. Keep Tavelin open until that place can be reached again, then quit again."},
   };
   for (const Case& c : cases) {
     for (const bool quit : {false, true}) {
@@ -91,21 +120,25 @@ TEST_F(PaletteCloseTest, FailedSaveAsksBeforeAnythingIsLost) {
       if (!window) open().show();
       KM::paletteActiveChange = true;
       c.breakSave();
-      QString asked;
+      QString asked, advised;
       ModalSeam::ScopedDriver<QMessageBox> answer([&](QMessageBox& box) {
         asked = box.text();
+        advised = box.informativeText();
         for (QAbstractButton* b : box.buttons())
           if (b->text() == (quit ? "Quit Without Saving" : "Keep Tavelin Open")) b->click();
       });
       {
         const FileSizeLimit full(100000);
+        const ScopedMoveFault fault(c.fault);
         window->close();
       }
 
       EXPECT_TRUE(asked.startsWith("Tavelin could not save your palettes.\n\nFile: " + stateFile() +
-                                   "\nReason: " + c.reason))
+                                   "\nReason: " + QString(c.reason).replace("<file>", stateFile())))
           << asked.toStdString();
+      EXPECT_EQ(advised, c.advice + quitLoses);
       EXPECT_EQ(readFile(stateFile()), kOldState);
+      EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"PreserveState.txt"});
       EXPECT_EQ(window->isVisible(), !quit);
       EXPECT_TRUE(KM::paletteActiveChange);
       window.reset();
