@@ -62,7 +62,8 @@ const QString kLinkChanged = QStringLiteral(
     "%1 names %2, which is reached through a link that no longer leads to the folder it led to when the move "
     "began, %3; Tavelin does not follow it there.");
 const QString kLinkGone = QStringLiteral(
-    "%1 names %2, which was reached through a link to %3 that is no longer there; Tavelin does not act there.");
+    "%1 names %2, which was reached through a link that is no longer there; it led to %3, and Tavelin does not act "
+    "there.");
 const QString kSpent = QStringLiteral("%1 was written before the palettes were last saved, so it no longer acts.");
 const QString kOwnEntries = QStringLiteral(" These entries under Tavelin's own names stay where they are: %1.");
 const QString kNotLookedThrough =
@@ -485,7 +486,8 @@ std::vector<fs::path> asideNamed(const Facts& f) {
   const std::optional<fs::path> folder = seenAt(f, f.from.parent_path());
   if (!folder || !standsKnown(*folder)) return named;
   for (const fs::path& entry : entriesOf(*folder))
-    if (const fs::path p = f.from.parent_path() / entry.filename(); isNameBeside(p, f.from, kAsideTag)) named.push_back(p);
+    if (const fs::path p = f.from.parent_path() / entry.filename(); isNameBeside(p, f.from, kAsideTag))
+      named.push_back(p);
   return named;
 }
 
@@ -625,7 +627,8 @@ Result whereNow(const Facts& f, bool acted) {
 
 // The copy had had its name, whole, so the move had sent the entry; it is no longer there, so the
 // user has taken it away since, or the folder it was in. What is left of the source stays.
-Result sentAway(const Facts& f, const std::optional<fs::path>& removed, const std::optional<fs::path>& left, bool acted) {
+Result sentAway(const Facts& f, const std::optional<fs::path>& removed, const std::optional<fs::path>& left,
+                bool acted) {
   const fs::path target = f.target();
   QString line = removed ? kCopyFolderTaken.arg(shown(f.from), shown(target), shown(*removed))
                          : kCopyTaken.arg(shown(f.from), shown(target));

@@ -392,8 +392,8 @@ TEST_F(MoveRecoveryTest, ALinkChangedSinceTheMoveLeavesItsRecordAloneAndNamesWha
             text(records / "move-1.txt") + " names " + text(link) +
             (swapped ? ", which is reached through a link that no longer leads to the folder it led to when the move "
                        "began, " + text(ledTo) + "; Tavelin does not follow it there."
-                     : ", which was reached through a link to " + text(ledTo) +
-                           " that is no longer there; Tavelin does not act there.");
+                     : ", which was reached through a link that is no longer there; it led to " + text(ledTo) +
+                           ", and Tavelin does not act there.");
         for (int start = 0; start < 2; ++start) {
           const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
           ASSERT_EQ(o.notActedOn.size(), 1);
