@@ -24,6 +24,11 @@ const QString kDeletedPictures = QStringLiteral("DeletedPalettePictures");
 const QString kFirstPalette = QStringLiteral("P00");
 const QString kDeletedAsAsked = QStringLiteral(
     "The palette %1 (%2) is deleted, as you asked before Tavelin was stopped. Its pictures are at %3.");
+const QString kDeletedSentAway =
+    QStringLiteral("The palette %1 (%2) is deleted, as you asked before Tavelin was stopped.");
+const QString kUnproven = QStringLiteral(
+    "The palette %1 (%2) stays listed. Tavelin was stopped while it moved its pictures from %3 to %4, and this disk "
+    "keeps no birth times, so the folder at %3 cannot be shown to hold them rather than being one made there since.");
 const QString kKept = QStringLiteral(
     "The palette %1 (%2) is not deleted: Tavelin was stopped before its pictures had left %3, so the palette and "
     "its pictures are kept.");
@@ -157,7 +162,8 @@ void finishInterrupted(MoveRecovery::Outcome& outcome) {
       case Decision::Deleted:
         if (slot >= 0) {
           freeSlot(slot);
-          putRight << kDeletedAsAsked.arg(deletion.palette, alias, sent);
+          putRight << (deletion.sentAway ? kDeletedSentAway.arg(deletion.palette, alias)
+                                         : kDeletedAsAsked.arg(deletion.palette, alias, sent));
         }
         MoveRecord::awaitSave(deletion.record);
         continue;
@@ -166,6 +172,9 @@ void finishInterrupted(MoveRecovery::Outcome& outcome) {
         continue;
       case Decision::Kept:
         if (slot >= 0 && !deletion.alreadyTold) told << kKept.arg(deletion.palette, alias, folder);
+        break;
+      case Decision::Unproven:
+        if (slot >= 0 && !deletion.alreadyTold) told << kUnproven.arg(deletion.palette, alias, folder, sent);
         break;
       case Decision::KeptPicturesGone:
         if (slot >= 0) told << kKeptPicturesGone.arg(deletion.palette, alias, folder, sent);

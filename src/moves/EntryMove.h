@@ -47,5 +47,7 @@ Result move(const fs::path& from, const fs::path& to, MoveRecord::Writer& record
 enum class Step { Rename, Remove, Copy, Write, Note, Link, List, Open, Read, Mode };
 using Fault = std::function<int(Step step, const fs::path& path, const fs::path& to)>;
 void setFault(Fault fault);  // empty: none
+// Without, every birth time is answered as unknown, as on a file system that keeps none.
+void setBirthTimesKept(bool kept);
 
 }  // namespace EntryMove

@@ -27,6 +27,11 @@ EntryMove::Fault& faultHook() {
   return f;
 }
 
+bool& birthTimesKept() {
+  static bool kept = true;
+  return kept;
+}
+
 std::array<timespec, 2> timesOf(const struct stat& st) {
 #ifdef __APPLE__
   return {st.st_atimespec, st.st_mtimespec};
@@ -40,6 +45,7 @@ long long nanoseconds(long long seconds, long long nanos) { return seconds * 100
 // The birth time of the entry (a link as the link), or of the open file where `fd` is given;
 // 0 where the file system keeps none.
 long long birthOf(const fs::path& p, int fd = -1) {
+  if (!birthTimesKept()) return 0;
 #if defined(__linux__)
   struct statx sx {};
   const int r = fd >= 0 ? ::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx)
@@ -178,6 +184,7 @@ bool alike(const fs::path& first, const fs::path& second, bool whole) {
 
 namespace EntryMove {
 void setFault(Fault fault) { EntryTree::faultHook() = std::move(fault); }
+void setBirthTimesKept(bool kept) { EntryTree::birthTimesKept() = kept; }
 }  // namespace EntryMove
 
 namespace EntryTree {

@@ -300,9 +300,9 @@ void Writer::create() {
   ::fsync(records.get());
 }
 
-// The links the user keeps at the program's folders that the move reaches its entries through,
-// each with where it leads and what identifies the folder there: recovery goes through one
-// only where both still hold.
+// The links the user keeps at the program's folders, the Desktop itself included, that the move
+// reaches its entries through, each with where it leads and what identifies the folder there:
+// recovery goes through one only where both still hold.
 std::string Writer::waysThroughLinks(const fs::path& desktop) const {
   std::string lines;
   std::vector<fs::path> seen;
@@ -311,8 +311,10 @@ std::string Writer::waysThroughLinks(const fs::path& desktop) const {
       const fs::path inside = p.lexically_relative(anchor);
       if (anchor.empty() || inside.empty() || *inside.begin() == "..") continue;
       std::vector<fs::path> way;
+      if (anchor == desktop) way.push_back(desktop);
       try {
-        way = notPlainOnTheWay(anchor, p);
+        const std::vector<fs::path> below = notPlainOnTheWay(anchor, p);
+        way.insert(way.end(), below.begin(), below.end());
       } catch (const IOException&) {
       }
       for (const fs::path& link : way) {

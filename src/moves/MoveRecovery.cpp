@@ -42,9 +42,17 @@ const QString kCopyAway = QStringLiteral(
 const QString kFragmentKept = QStringLiteral(
     "%1 is neither where it was nor at %2: it was taken away since. What had been copied of it is kept at %3; remove "
     "that once you no longer need it.");
-const QString kHalfLeft = QStringLiteral(
-    "%1 was being moved to %2 when Tavelin was stopped, and the copy made there is no longer there: what is left of "
-    "it stays at %3, and it may not be whole.");
+// Said once: the move had sent its entry, whose copy the user has taken away since.
+const QString kCopyTaken = QStringLiteral(
+    "%1 was being moved to %2 when Tavelin was stopped; the copy made there was whole, and it has been removed since.");
+const QString kCopyFolderTaken = QStringLiteral(
+    "%1 was being moved to %2 when Tavelin was stopped; the copy made there was whole, and %3 has been removed since, "
+    "with what it held.");
+const QString kSourceLeft = QStringLiteral(" What is left of %1 stays at %2, and it may not be whole.");
+const QString kNothingLeft = QStringLiteral(" Nothing of it is left at %1.");
+const QString kNotProved = QStringLiteral(
+    "%1 was being moved to %2 when Tavelin was stopped. An entry stands at %1, but this disk keeps no birth times "
+    "that would show it is the one being moved rather than one made since, so Tavelin has left it as it is.");
 const QString kUnresolved = QStringLiteral("%1 could not be put right: %2 Tavelin tries again at its next start.");
 const QString kUnreachable = QStringLiteral("%1 cannot be reached now.");
 const QString kNoNameBack = QStringLiteral("%1 could not get its name back from %2: %3.");
@@ -56,6 +64,9 @@ const QString kThroughLink =
 const QString kLinkChanged = QStringLiteral(
     "%1 names %2, which is reached through a link that no longer leads to the folder it led to when the move "
     "began, %3; Tavelin does not follow it there.");
+const QString kLinkGone = QStringLiteral(
+    "%1 names %2, which was reached through a link that is no longer there; it led to %3, and Tavelin does not act "
+    "there.");
 const QString kSpent = QStringLiteral("%1 was written before the palettes were last saved, so it no longer acts.");
 const QString kOwnEntries = QStringLiteral(" These entries under Tavelin's own names stay where they are: %1.");
 const QString kNotLookedThrough =
@@ -112,9 +123,13 @@ struct Reading {
   // Refused only for a link on the way: a deletion's record that a save has made spent since
   // goes all the same.
   bool throughLink = false;
+  // A link on the way leads nowhere now: the record waits for its disk.
+  QString unreachable = {};
 };
 
-enum class Where { Back, Moved, Gone, Unknown };
+// SentAway: the move had sent the entry, and the user has taken what it sent away since.
+// Unproven: an entry stands at the source's place that nothing shows to be the source.
+enum class Where { Back, Moved, Gone, SentAway, Unproven, Unknown };
 
 struct Result {
   QStringList once, eachTime;
@@ -137,18 +152,73 @@ bool isPaletteName(const std::string& name) {
          std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Where a link the move went through leads now: to the very folder it led to, or not; one that
+// leads nowhere by the way it led has its disk away.
+enum class LinkNow { Holds, Gone, Elsewhere, Away };
+
+LinkNow linkNow(const Via& v) {
+  struct stat st {};
+  if (!standsKnown(v.link) || !lstatOk(v.link, st) || !S_ISLNK(st.st_mode)) return LinkNow::Gone;
+  std::error_code ec;
+  const fs::path real = fs::canonical(v.link, ec);
+  if (!ec) return real == v.real && folderIdentity(v.link) == v.folder ? LinkNow::Holds : LinkNow::Elsewhere;
+  fs::path target = fs::read_symlink(v.link, ec);
+  if (!ec && target.is_relative()) target = v.link.parent_path() / target;
+  return !ec && fs::weakly_canonical(target, ec) == v.real && !ec ? LinkNow::Away : LinkNow::Elsewhere;
+}
+
+// The entry itself, or one below it.
+bool within(const fs::path& p, const fs::path& folder) { return p == folder || below(p, folder); }
+
+// Where an entry the record names can be seen: beyond a link it went through that is gone or
+// leads elsewhere now, in the folder that link led to, while that is still the very folder; else
+// nowhere.
+std::optional<fs::path> seenAt(const Facts& f, const fs::path& p) {
+  try {
+    for (const Via& v : f.vias) {
+      if (!within(p, v.link) || linkNow(v) == LinkNow::Holds) continue;
+      if (folderIdentity(v.real) != v.folder) return std::nullopt;
+      return v.real / p.lexically_relative(v.link);
+    }
+  } catch (const IOException&) {
+    return std::nullopt;
+  }
+  return p;
+}
+
+// A link on the way that leads nowhere now, by the way it led.
+struct OutOfReach {
+  QString why;
+};
+
 // The folder on the way from the anchor to the entry through which the record may not reach
-// it, and why: one that is not a plain folder, unless it is a link the record went through that
-// still leads to the very folder it led to.
+// it, and why: one that is not a plain folder, the Desktop itself included, unless it is a link
+// the record went through that still leads to the very folder it led to; and a link the record
+// went through that is no longer there. One whose disk is away raises OutOfReach.
 std::optional<QString> wayRefused(const Facts& f, const fs::path& anchor, const fs::path& p) {
-  for (const fs::path& at : notPlainOnTheWay(anchor, p)) {
+  std::vector<fs::path> way = notPlainOnTheWay(anchor, p);
+  struct stat st {};
+  if (anchor == f.desktop && standsKnown(anchor) && lstatOk(anchor, st) && !S_ISDIR(st.st_mode)) way.push_back(anchor);
+  for (const Via& v : f.vias)
+    if (below(p, v.link) && within(v.link, anchor)) way.push_back(v.link);
+  const auto outer = [](const fs::path& a, const fs::path& b) {
+    return std::make_pair(a.native().size(), a.native()) < std::make_pair(b.native().size(), b.native());
+  };
+  std::sort(way.begin(), way.end(), outer);
+  way.erase(std::unique(way.begin(), way.end()), way.end());
+  for (const fs::path& at : way) {
     const auto via = std::find_if(f.vias.begin(), f.vias.end(), [&](const Via& v) { return v.link == at; });
-    struct stat st {};
-    if (via == f.vias.end() || !lstatOk(at, st) || !S_ISLNK(st.st_mode)) return kThroughLink.arg(shown(f.record), shown(at));
-    std::error_code ec;
-    const fs::path real = fs::canonical(at, ec);
-    if (ec || real != via->real || folderIdentity(at) != via->folder)
-      return kLinkChanged.arg(shown(f.record), shown(at), shown(via->real));
+    if (via == f.vias.end()) return kThroughLink.arg(shown(f.record), shown(at));
+    switch (linkNow(*via)) {
+      case LinkNow::Holds:
+        break;
+      case LinkNow::Gone:
+        return kLinkGone.arg(shown(f.record), shown(at), shown(via->real));
+      case LinkNow::Elsewhere:
+        return kLinkChanged.arg(shown(f.record), shown(at), shown(via->real));
+      case LinkNow::Away:
+        throw OutOfReach{kUnreachable.arg(shown(at))};
+    }
   }
   return std::nullopt;
 }
@@ -344,8 +414,12 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
   const auto pairs = actedOn(f, dataFolder);
   for (const auto& [anchor, p] : pairs)
     if (!below(p, anchor)) return Reading{f, kStrange.arg(shown(record.file), shown(p))};
-  for (const auto& [anchor, p] : pairs)
-    if (const std::optional<QString> refused = wayRefused(f, anchor, p)) return Reading{f, *refused, true};
+  try {
+    for (const auto& [anchor, p] : pairs)
+      if (const std::optional<QString> refused = wayRefused(f, anchor, p)) return Reading{f, *refused, true};
+  } catch (const OutOfReach& away) {
+    return Reading{f, {}, false, away.why};
+  }
   return Reading{f, {}};
 }
 
@@ -357,6 +431,15 @@ bool bornAfterRecord(const Facts& f, const Identity& id) {
 }
 
 bool isSource(const Facts& f, const fs::path& p) { return f.source && identityOf(p) == f.source; }
+
+// The entry at the source's place is the source, by what identifies it; where the disk keeps no
+// birth time, by its inode number only, which an entry made there since may have taken.
+enum class Home { No, Proved, NumberOnly };
+
+Home homeOf(const Facts& f) {
+  if (!isSource(f, f.from)) return Home::No;
+  return f.source->birth != 0 && identityOf(f.from)->birth != 0 ? Home::Proved : Home::NumberOnly;
+}
 
 bool isMade(const Facts& f, const fs::path& p, const Identity& made) {
   const std::optional<Identity> id = identityOf(p);
@@ -399,13 +482,15 @@ struct NotOurs {
   fs::path entry;
 };
 
-// The entries beside the source's place that bear the names it is put aside under. A folder
-// that cannot be listed proves nothing: that raises.
+// The entries beside the source's place that bear the names it is put aside under, where they
+// can be seen. A folder that cannot be listed proves nothing: that raises.
 std::vector<fs::path> asideNamed(const Facts& f) {
   std::vector<fs::path> named;
-  if (!standsKnown(f.from.parent_path())) return named;
-  for (const fs::path& entry : entriesOf(f.from.parent_path()))
-    if (isNameBeside(entry, f.from, kAsideTag)) named.push_back(entry);
+  const std::optional<fs::path> folder = seenAt(f, f.from.parent_path());
+  if (!folder || !standsKnown(*folder)) return named;
+  for (const fs::path& entry : entriesOf(*folder))
+    if (const fs::path p = f.from.parent_path() / entry.filename(); isNameBeside(p, f.from, kAsideTag))
+      named.push_back(p);
   return named;
 }
 
@@ -446,11 +531,30 @@ bool settleRenames(const Facts& f) {
 
 enum class CopyLeft { None, Removed, Away };
 
-// The unfinished copy beside the destination goes when it is provably the one the move made.
+// A folder where the move sent its copy, not there now, was removed since, with what it held,
+// where the nearest folder above it that stands, the Desktop at most, is on the disk the copy
+// was made on. Not so where the Desktop itself is not there, or a link leads nowhere, or an
+// empty folder stands where a disk is not mounted: that is out of reach. The highest folder
+// removed, if removed.
+std::optional<fs::path> removedSince(const Facts& f, const fs::path& folder) {
+  for (fs::path gone = folder; below(gone, f.desktop); gone = gone.parent_path()) {
+    const fs::path above = gone.parent_path();
+    if (!standsKnown(above)) continue;
+    struct stat st {};
+    if (::stat(above.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (f.copy && st.st_dev != f.copy->device))
+      return std::nullopt;
+    return gone;
+  }
+  return std::nullopt;
+}
+
+// The unfinished copy beside the destination goes when it is provably the one the move made;
+// one whose folder was removed went with it.
 CopyLeft dropUnfinishedCopy(const Facts& f) {
   if (f.temps.empty()) return CopyLeft::None;
   const fs::path& temp = f.temps.back();
-  if (!standsKnown(temp)) return standsKnown(temp.parent_path()) ? CopyLeft::None : CopyLeft::Away;
+  if (!standsKnown(temp))
+    return standsKnown(temp.parent_path()) || removedSince(f, temp.parent_path()) ? CopyLeft::None : CopyLeft::Away;
   if (!isCopy(f, temp) && (f.copy || !emptyAsMade(f, temp))) throw NotOurs{temp};
   removeOwn(temp, true);
   return CopyLeft::Removed;
@@ -509,11 +613,31 @@ Result gone(const Facts& f, bool acted) {
   return said(Where::Gone, kGone.arg(shown(f.from), shown(f.target())), acted);
 }
 
+// An entry at the source's place that only its inode number ties to the source may be one made
+// there since: nothing is said to be back, and nothing is acted on there.
+Result unproven(const Facts& f, bool acted) {
+  return said(Where::Unproven, kNotProved.arg(shown(f.from), shown(f.target())), acted);
+}
+
 Result whereNow(const Facts& f, bool acted) {
-  if (isSource(f, f.from)) return backWhere(f, acted);
+  const Home atHome = homeOf(f);
+  if (atHome == Home::Proved) return backWhere(f, acted);
   if (isSource(f, f.target()) || isCopy(f, f.target()))
     return said(Where::Moved, kMoved.arg(shown(f.from), shown(f.target())), acted);
+  if (atHome == Home::NumberOnly) return unproven(f, acted);
   return gone(f, acted);
+}
+
+// The copy had had its name, whole, so the move had sent the entry; it is no longer there, so the
+// user has taken it away since, or the folder it was in. What is left of the source stays.
+Result sentAway(const Facts& f, const std::optional<fs::path>& removed, const std::optional<fs::path>& left,
+                bool acted) {
+  const fs::path target = f.target();
+  QString line = removed ? kCopyFolderTaken.arg(shown(f.from), shown(target), shown(*removed))
+                         : kCopyTaken.arg(shown(f.from), shown(target));
+  if (left) line += kSourceLeft.arg(shown(f.from), shown(*left));
+  else if (!standsKnown(f.from)) line += kNothingLeft.arg(shown(f.from));
+  return said(Where::SentAway, line, acted);
 }
 
 // A link that leads where the record says the moved one led: an entry of another kind under the
@@ -548,8 +672,10 @@ Result linkMoved(const Facts& f, bool acted) {
 Result acrossMoved(const Facts& f, bool acted) {
   const fs::path target = f.target();
   const std::optional<fs::path> aside = asideOf(f);
-  const bool home = isSource(f, f.from);
+  const Home atHome = homeOf(f);
+  const bool home = atHome != Home::No;
   if (isCopy(f, target)) {
+    if (f.placed && f.undo && atHome == Home::NumberOnly) return unproven(f, acted);
     if (f.placed && f.undo && home) {
       // The source was made whole again and had its name back; only the copy was still to go.
       if (partOfCopy(target, f.from)) removeOwn(target, true);
@@ -563,19 +689,13 @@ Result acrossMoved(const Facts& f, bool acted) {
       return said(Where::Moved, kMoved.arg(shown(f.from), shown(target)), acted || aside);
     }
   } else if (f.placed) {
-    if (!standsKnown(target.parent_path())) fail(kUnreachable.arg(shown(target.parent_path())));
+    std::optional<fs::path> removed;
+    if (!standsKnown(target.parent_path()) && !(removed = removedSince(f, target.parent_path())))
+      fail(kUnreachable.arg(shown(target.parent_path())));
     // Made whole again from the copy and compared with it before it had its name back.
-    if (f.undo && home) return backWhere(f, acted);
-    // Once the copy had its name the source was being removed: without the copy, nothing
-    // shows that what is left of it is whole.
-    if (aside || home) {
-      Result r;
-      r.eachTime << kHalfLeft.arg(shown(f.from), shown(target), shown(aside ? *aside : f.from));
-      r.keep = true;
-      r.acted = acted;
-      return r;
-    }
-    return gone(f, acted);
+    if (f.undo && atHome == Home::Proved) return backWhere(f, acted);
+    if (f.undo && atHome == Home::NumberOnly) return unproven(f, acted);
+    return sentAway(f, removed, aside, acted);
   }
   if (!aside && !home) {
     if (isCopy(f, target)) return said(Where::Moved, kMoved.arg(shown(f.from), shown(target)), acted);
@@ -595,7 +715,8 @@ Result acrossMoved(const Facts& f, bool acted) {
   if (aside && !home && standsKnown(f.from)) throw NotOurs{f.from};
   const CopyLeft left = dropUnfinishedCopy(f);
   if (aside && !standsKnown(f.from)) renameBack(*aside, f.from, f.record);
-  Result r = backWhere(f, acted || left == CopyLeft::Removed || aside);
+  Result r = !aside && atHome == Home::NumberOnly ? unproven(f, acted || left == CopyLeft::Removed)
+                                                 : backWhere(f, acted || left == CopyLeft::Removed || aside);
   if (f.back) r.once.clear();
   if (left == CopyLeft::Away) {
     // Said once that it is back; what is left on a drive that is away, each time.
@@ -679,7 +800,8 @@ bool spent(const Facts& f) {
 }
 
 // The entries under the program's own names that the record names, or that stand where it
-// puts the source aside, and that stand now.
+// puts the source aside, and that stand now: beyond a link that changed since, in the folder it
+// led to.
 std::vector<fs::path> ownEntriesStanding(const Facts& f) {
   std::vector<fs::path> named = f.asides;
   named.insert(named.end(), f.temps.begin(), f.temps.end());
@@ -691,9 +813,9 @@ std::vector<fs::path> ownEntriesStanding(const Facts& f) {
   std::vector<fs::path> standing;
   for (const fs::path& p : named) {
     const std::string name = p.filename().native();
-    if ((isOwnName(name) || name.starts_with(".tavelin-link-")) && stands(p) &&
-        std::find(standing.begin(), standing.end(), p) == standing.end())
-      standing.push_back(p);
+    if (!isOwnName(name) && !name.starts_with(".tavelin-link-")) continue;
+    const std::optional<fs::path> at = seenAt(f, p);
+    if (at && stands(*at) && std::find(standing.begin(), standing.end(), *at) == standing.end()) standing.push_back(*at);
   }
   return standing;
 }
@@ -821,20 +943,24 @@ Outcome examine(const fs::path& desktop, bool act) {
         settled.push_back(record.file);
         continue;
       }
+      if (!reading.unreachable.isEmpty()) fail(reading.unreachable);
       Result result;
       if (facts->kind == "copy") result = copied(*facts);
       else if (facts->kind == "save") result = saved(*facts);
       else result = moved(*facts);
       if (facts->decidesPalette()) {
-        // The palette's own line says the rest; the move's only where it changed something.
-        if (!result.acted) result.once.clear();
+        // The palette's own line says the rest; the move's only where it changed something, or
+        // where it tells what the user took away since and what is left.
+        if (!result.acted && result.where != Where::SentAway) result.once.clear();
         using Decision = Deletion::Decision;
         Deletion d = deletionOf(*facts);
         d.recordStays = result.keep;
         d.alreadyTold = facts->back;
-        if (result.where == Where::Moved) d.decision = Decision::Deleted;
+        d.sentAway = result.where == Where::SentAway;
+        if (result.where == Where::Moved || d.sentAway) d.decision = Decision::Deleted;
         else if (result.where == Where::Back) d.decision = Decision::Kept;
         else if (result.where == Where::Gone) d.decision = Decision::KeptPicturesGone;
+        else if (result.where == Where::Unproven) d.decision = Decision::Unproven;
         // Written before deletions noted their state file, and their move in a record of its
         // own: pictures that have left the palette's folder count as sent.
         if (!facts->state && d.decision == Decision::KeptPicturesGone && standsKnown(facts->target()))
@@ -850,6 +976,9 @@ Outcome examine(const fs::path& desktop, bool act) {
         account(*facts);
         reserveFor(*facts);
       }
+      // What is left of the source is told with the move: not again among the entries no record
+      // accounts for.
+      if (result.where == Where::SentAway) account(*facts);
       (facts->kind == "save" ? outcome.saves : outcome.putRight) << result.once;
       outcome.stillLeft << result.eachTime;
       settled.push_back(record.file);

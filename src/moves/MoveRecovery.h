@@ -15,6 +15,12 @@
 //   without following a link;
 // - an entry is removed or renamed only when it is provably the one the move made or moved,
 //   by its name and by what identifies it, birth time included, since inode numbers are reused;
+//   where the disk keeps no birth time, a number alone never makes the entry at the source's
+//   place the source;
+// - a link the move went through (the Desktop itself included) is followed only while it leads
+//   to the very folder it led to; what the move left beyond one changed since is named there;
+// - a folder the move sent its copy to that is not there, on a Desktop that is, was removed by
+//   the user with what it held: said once, with what is left of the source;
 // - what cannot be read or found is unknown, not absent: the record then stays, and the user is
 //   told only what was shown and where the entries are.
 // Runs only while this start holds the data folder's lock; describe() tells what waits without.
@@ -29,6 +35,8 @@ struct Deletion {
     Kept,               // its pictures are back, whole, in its folder
     KeptPicturesGone,   // its pictures are neither in its folder nor where they were sent
     Waiting,            // where its pictures are cannot be shown yet: the record stays
+    Unproven,           // an entry stands in its folder's place that nothing shows to be its
+                        // folder (no birth time tells it from one made since): it stays listed
     Spent,              // a save since holds the palettes as they were then: it no longer acts
   };
   QString palette;  // its Name/ID, the name of its picture folder
@@ -40,6 +48,9 @@ struct Deletion {
   bool recordStays = false;
   // The decision was told at an earlier start, which could not remove the record.
   bool alreadyTold = false;
+  // Deleted: its pictures had been sent, and the user has taken them away since; the move's own
+  // line says so, and what is left of them.
+  bool sentAway = false;
   // Spent: its pictures stand where it sent them, so a palette listed again has none of them;
   // the alias the palette had, where the record names it.
   bool picturesStand = false;

@@ -1,12 +1,18 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
 #include <QWidget>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "app/App.h"
 #include "app/BundleInfo.h"
@@ -338,7 +344,9 @@ TEST_F(StartUpTest, WithoutTheLockNoRecordIsActedOn) {
 
 // Delete Palette stopped by a kill: after the next start the palette list and the folders
 // agree. Pictures that had left the palette's folder mean the palette is deleted, and stays
-// deleted until a save says so; pictures still in it mean the palette is kept.
+// deleted until a save says so; pictures still in it mean the palette is kept. A change of the
+// palettes file's metadata alone (by a sync client or a backup tool), of the file itself or
+// behind a link, is no save since: the deletion still acts.
 TEST_F(StartUpTest, ADeleteStoppedByAKillLeavesThePaletteListAndTheFoldersAgreeing) {
   const QString folder = data() + "/ButtonPictures/P01";
   const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
@@ -350,6 +358,26 @@ TEST_F(StartUpTest, ADeleteStoppedByAKillLeavesThePaletteListAndTheFoldersAgreei
     EntryMove::Step killAt;  // the first such step of the move, or Note for no kill in the move
     bool across;
     QString told;
+    bool linkedState = false;              // the palettes file kept through a link
+    std::function<void(const QByteArray& state)> then = nullptr;  // done to it before the next start
+  };
+  const QString moved = putRight + deleted;
+  const auto touched = [](const char* what, std::function<void(const QByteArray&)> change) {
+    return std::make_pair(what, change);
+  };
+  const std::pair<const char*, std::function<void(const QByteArray&)>> metadataChanges[] = {
+      touched("its mode changed", [](const QByteArray& state) { ::chmod(state.constData(), 0640); }),
+      touched("read since", [](const QByteArray& state) {
+        const timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_OMIT}};
+        ::utimensat(AT_FDCWD, state.constData(), times, 0);
+      }),
+      touched("an attribute set", [](const QByteArray& state) {
+        ASSERT_EQ(::setxattr(state.constData(), "user.synced", "yes", 3, 0), 0) << std::strerror(errno);
+      }),
+      touched("a hard link made and removed", [](const QByteArray& state) {
+        ::link(state.constData(), (state + ".backup").constData());
+        ::unlink((state + ".backup").constData());
+      }),
   };
   const Case cases[] = {
       {"across file systems, killed while the palette's folder was removed after its copy had its name",
@@ -359,11 +387,23 @@ TEST_F(StartUpTest, ADeleteStoppedByAKillLeavesThePaletteListAndTheFoldersAgreei
        putRight + folder + " is back where it was.\n\nThe palette P01 (Work) is not deleted: Tavelin was stopped before "
                            "its pictures had left " + folder + ", so the palette and its pictures are kept."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (const bool linkedState : {false, true})
+    for (const auto& [what, change] : metadataChanges)
+      all.push_back({what, EntryMove::Step::Note, false, moved, linkedState, change});
+  for (const Case& c : all) {
+    SCOPED_TRACE(std::string(c.name) + (c.linkedState ? ", the palettes file kept through a link" : ""));
     freshRun(true);
     QDir(homePath() + "/Desktop").removeRecursively();
-    writeFile(data() + "/PreserveState.txt", stateFileText({"Original", "Work"}).toUtf8());
+    const QString synced = homePath() + "/Synced/PreserveState.txt";
+    QDir(homePath() + "/Synced").removeRecursively();
+    if (c.linkedState) {
+      writeFile(synced, stateFileText({"Original", "Work"}).toUtf8());
+      QDir().mkpath(data());
+      QFile::link(synced, data() + "/PreserveState.txt");
+    } else {
+      writeFile(data() + "/PreserveState.txt", stateFileText({"Original", "Work"}).toUtf8());
+    }
     writeFile(folder + "/05Face.png", QByteArray(200000, 'p'));
     writeFile(folder + "/07Mail.png", "mail");
     App::current().Event_Open();
@@ -378,12 +418,13 @@ TEST_F(StartUpTest, ADeleteStoppedByAKillLeavesThePaletteListAndTheFoldersAgreei
       }
     }
     const bool gone = c.killAt != EntryMove::Step::Write;
+    if (c.then) c.then(QFile::encodeName(data() + "/PreserveState.txt"));
 
     // Killed again before any save: each start agrees with the folders, and frees the slot again.
     for (int start = 0; start < 2; ++start) {
       freshRun();
       App::current().Event_Open();
-      EXPECT_EQ(messages, QStringList{start == 0 ? c.told : putRight + deleted});
+      EXPECT_EQ(messages, QStringList{start == 0 ? c.told : moved});
       EXPECT_EQ(KM::DP.at(1).s_Alias, gone ? KM::noneMark : "Work");
       EXPECT_EQ(KM::paletteActiveChange, gone);
       EXPECT_EQ(readFile((gone ? sent : folder) + "/05Face.png"), QByteArray(200000, 'p'));
@@ -405,6 +446,87 @@ TEST_F(StartUpTest, ADeleteStoppedByAKillLeavesThePaletteListAndTheFoldersAgreei
     App::current().Event_Open();
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
     EXPECT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
+    EXPECT_FALSE(exists(data() + "/MovesInProgress"));
+    EXPECT_EQ(QFileInfo(data() + "/PreserveState.txt").isSymLink(), c.linkedState);
+  }
+}
+
+// A deletion is told only what the folders show. Pictures it had sent, taken away by the user
+// since with the folder they were sent to, leave the palette deleted, said once a start with
+// what is left of its folder, which stays; a folder in the palette folder's place that no birth
+// time shows to be its own leaves the palette listed, and says so.
+TEST_F(StartUpTest, ADeletionIsToldOnlyWhatTheFoldersShow) {
+  const QString folder = data() + "/ButtonPictures/P01";
+  const QString sentTo = homePath() + "/Desktop/DeletedPalettePictures";
+  const QString putRight = "Tavelin was stopped, last time, before it had finished moving some files. It has put this right:\n\n";
+  const auto deleteKilled = [&](const EntryMove::Fault& fault) {
+    freshRun(true);
+    QDir(homePath() + "/Desktop").removeRecursively();
+    writeFile(data() + "/PreserveState.txt", stateFileText({"Original", "Work"}).toUtf8());
+    writeFile(folder + "/05Face.png", QByteArray(200000, 'p'));
+    writeFile(folder + "/07Mail.png", "mail");
+    App::current().Event_Open();
+    ScopedMoveFault scoped(fault);
+    try {
+      PaletteDeletion::clearPictureFolder(App::current().appSupportFolder, FolderItem(homePath() + "/Desktop"), "P01",
+                                          "Work");
+      PaletteDeletion::freeSlot(1);
+    } catch (const Killed&) {
+    }
+  };
+  {
+    SCOPED_TRACE("DeletedPalettePictures removed after the copy had its name");
+    deleteKilled([](EntryMove::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
+      if (step == EntryMove::Step::Remove) throw Killed{};
+      return acrossFileSystems(step, from, to);
+    });
+    const QString aside = folder + ".tavelin-moving";
+    ASSERT_TRUE(exists(aside + "/07Mail.png"));
+    QDir(sentTo).removeRecursively();
+    const QString told = putRight + folder + " was being moved to " + sentTo + "/P01 when Tavelin was stopped; the copy "
+                         "made there was whole, and " + sentTo + " has been removed since, with what it held. What is left "
+                         "of " + folder + " stays at " + aside + ", and it may not be whole.\n\nThe palette P01 (Work) is "
+                         "deleted, as you asked before Tavelin was stopped.";
+    for (int start = 0; start < 2; ++start) {
+      freshRun();
+      App::current().Event_Open();
+      EXPECT_EQ(messages, QStringList{told});
+      EXPECT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
+    }
+    saveAsAtQuit();
+    freshRun();
+    App::current().Event_Open();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(aside)) << messages[0].toStdString();
+    EXPECT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
+    EXPECT_FALSE(exists(data() + "/MovesInProgress"));
+    EXPECT_EQ(readFile(aside + "/07Mail.png"), "mail");
+  }
+  {
+    SCOPED_TRACE("on a disk without birth times, a folder made since in the freed slot's place under the number");
+    ScopedNoBirthTimes noBirthTimes;
+    deleteKilled({});
+    ASSERT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
+    // Button Pictures makes the folder for a palette in the freed slot; it takes the number.
+    QDir().mkpath(folder);
+    const QString record = data() + "/MovesInProgress/move-1.txt";
+    QByteArray bytes = readFile(record);
+    const qsizetype at = bytes.indexOf("\nsource ") + 8;
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    bytes.replace(at, bytes.indexOf('\n', at) - at,
+                  QByteArray::number(static_cast<qulonglong>(st.st_dev)) + ":" +
+                      QByteArray::number(static_cast<qulonglong>(st.st_ino)) + ":0");
+    writeFile(record, bytes);
+    freshRun();
+    App::current().Event_Open();
+    EXPECT_EQ(messages, QStringList{putRight + "The palette P01 (Work) stays listed. Tavelin was stopped while it moved its "
+                                               "pictures from " + folder + " to " + sentTo + "/P01, and this disk keeps "
+                                               "no birth times, so the folder at " + folder + " cannot be shown to hold "
+                                               "them rather than being one made there since."});
+    EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
+    EXPECT_EQ(readFile(sentTo + "/P01/07Mail.png"), "mail");
+    EXPECT_TRUE(QDir(folder).isEmpty());
     EXPECT_FALSE(exists(data() + "/MovesInProgress"));
   }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -118,9 +119,10 @@ class MoveRecoveryTest : public TavelinTest {
     writeBytes(desktop / "P05.tavelin-copy", "the user's own too");
     writeBytes(desktop / "05Face.png", "already on the Desktop");
     fs::create_directories(desktop / "DeletedPalettePictures");
-    // A folder of the program's that the user keeps elsewhere, with a link in its place.
+    // A folder of the program's, or the Desktop, that the user keeps elsewhere, with a link in its
+    // place.
     fs::remove_all(root / "other disk");
-    for (const fs::path& folder : {desktop / "DeletedPalettePictures", root / "data/ButtonPictures"}) {
+    for (const fs::path& folder : {desktop / "DeletedPalettePictures", root / "data/ButtonPictures", desktop}) {
       if (folder.filename() != linkedFolder) continue;
       fs::create_directories(root / "other disk");
       fs::rename(folder, root / "other disk" / linkedFolder);
@@ -303,7 +305,7 @@ TEST_F(MoveRecoveryTest, AFileALinkAndANumberedMoveEndWholeInOnePlace) {
 // another disk): a Delete or a Remove through it, stopped anywhere, ends whole in one place, as
 // through a plain folder.
 TEST_F(MoveRecoveryTest, MovesThroughLinkedFoldersEndWholeInOnePlace) {
-  for (const char* folder : {"DeletedPalettePictures", "ButtonPictures"}) {
+  for (const char* folder : {"DeletedPalettePictures", "ButtonPictures", "Desktop"}) {
     SCOPED_TRACE(folder);
     linkedFolder = folder;
     makeFixture();
@@ -331,42 +333,129 @@ TEST_F(MoveRecoveryTest, MovesThroughLinkedFoldersEndWholeInOnePlace) {
   }
 }
 
-// A link swapped for another between the kill and the next start: the deletion's record no
-// longer acts, and is named once, with the entries it leaves where they are; once a save has
-// made it spent and nothing of its own stands, it is no longer told.
-TEST_F(MoveRecoveryTest, ALinkSwappedSinceTheMoveLeavesItsRecordAlone) {
+// A link the user keeps at one of the program's folders, the Desktop itself included, removed or
+// swapped for another between the kill and the next start: the deletion's record does not act
+// through it, and names every entry under the program's own names that the move left, wherever
+// it stands, the folder the link led to included; nothing is touched. Once a save has made the
+// record spent and those entries are dealt with, it is no longer told.
+TEST_F(MoveRecoveryTest, ALinkChangedSinceTheMoveLeavesItsRecordAloneAndNamesWhatItLeft) {
+  const auto text = [](const fs::path& p) { return QFile::decodeName(p.c_str()); };
+  // Every entry under the program's names below the root, but the one of the user's at the
+  // Desktop that no record names; a folder reached through a link is not gone into.
+  const auto ownNamed = [&] {
+    std::set<QString> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+      if (entry.path().filename().native().find(".tavelin-") != std::string::npos &&
+          entry.path().parent_path().filename() != "Desktop")
+        found.insert(text(entry.path()));
+    return found;
+  };
+  const auto named = [](const QString& told) {
+    const QString lead = " These entries under Tavelin's own names stay where they are: ";
+    const qsizetype at = told.indexOf(lead);
+    std::set<QString> out;
+    if (at < 0) return out;
+    for (const QString& name : told.mid(at + lead.size()).chopped(1).split(", ")) out.insert(name);
+    return out;
+  };
+  for (const char* folder : {"DeletedPalettePictures", "ButtonPictures", "Desktop"}) {
+    linkedFolder = folder;
+    const fs::path link = linkedFolder == "Desktop"          ? desktop
+                          : linkedFolder == "ButtonPictures" ? root / "data/ButtonPictures"
+                                                             : desktop / "DeletedPalettePictures";
+    const fs::path ledTo = root / "other disk" / linkedFolder;
+    for (const bool placed : {false, true}) {
+      for (const bool swapped : {true, false}) {
+        SCOPED_TRACE(std::string(folder) + (placed ? ", killed once the copy had its name" : ", killed in the copy") +
+                     (swapped ? ", the link swapped" : ", the link removed"));
+        makeFixture();
+        int writes = 0, removes = 0;
+        {
+          ScopedMoveFault fault([&](Step s, const fs::path& a, const fs::path& b) {
+            if (!placed && s == Step::Write && ++writes == 2) throw Killed{};
+            if (placed && s == Step::Remove && a.native().find(".tavelin-moving") != std::string::npos && ++removes == 3)
+              throw Killed{};
+            return acrossFileSystems(s, a, b);
+          });
+          EXPECT_THROW(PaletteDeletion::clearPictureFolder(FolderItem(text(root / "data")), FolderItem(text(desktop)), "P05"),
+                       Killed);
+        }
+        const std::set<QString> left = ownNamed();
+        ASSERT_GE(left.size(), 2u);
+        fs::remove(link);
+        if (swapped) {
+          fs::create_directories(root / "third disk");
+          fs::create_symlink(root / "third disk", link);
+        }
+        const auto everything = contentOf(root);
+        const QString refusal =
+            text(records / "move-1.txt") + " names " + text(link) +
+            (swapped ? ", which is reached through a link that no longer leads to the folder it led to when the move "
+                       "began, " + text(ledTo) + "; Tavelin does not follow it there."
+                     : ", which was reached through a link that is no longer there; it led to " + text(ledTo) +
+                           ", and Tavelin does not act there.");
+        for (int start = 0; start < 2; ++start) {
+          const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
+          ASSERT_EQ(o.notActedOn.size(), 1);
+          EXPECT_TRUE(o.notActedOn[0].startsWith(refusal)) << o.notActedOn[0].toStdString();
+          EXPECT_EQ(named(o.notActedOn[0]), left) << o.notActedOn[0].toStdString();
+          EXPECT_EQ(o.putRight + o.stillLeft, QStringList{});
+          EXPECT_TRUE(o.deletions.empty());
+          EXPECT_EQ(contentOf(root), everything);
+        }
+        fs::remove_all(root / "third disk");
+      }
+    }
+  }
+  // The user takes the folder back and the palettes are saved since: the record is spent, and
+  // told, with what the move left, until that is dealt with too.
   linkedFolder = "DeletedPalettePictures";
   killedInTheCopy(true);
   const fs::path aside = root / "data/ButtonPictures/P05.tavelin-moving-1";
-  ASSERT_TRUE(stands(aside));
-  const auto left = contentOf(aside);
+  const fs::path copy = root / "other disk/DeletedPalettePictures/P05.tavelin-copy";
   fs::remove(desktop / "DeletedPalettePictures");
   fs::create_directories(root / "third disk");
   fs::create_symlink(root / "third disk", desktop / "DeletedPalettePictures");
-  for (int start = 0; start < 2; ++start) {
-    const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
-    EXPECT_EQ(o.notActedOn, QStringList{QFile::decodeName((records / "move-1.txt").c_str()) + " names " +
-                                        QFile::decodeName((desktop / "DeletedPalettePictures").c_str()) +
-                                        ", which is reached through a link that no longer leads to the folder it led to "
-                                        "when the move began, " + QFile::decodeName((root / "other disk/DeletedPalettePictures").c_str()) +
-                                        "; Tavelin does not follow it there. These entries under "
-                                        "Tavelin's own names stay where they are: " +
-                                        QFile::decodeName(aside.c_str()) + ", " +
-                                        QFile::decodeName((root / "data/ButtonPictures/P05.tavelin-moving").c_str()) + "."});
-    EXPECT_EQ(o.putRight + o.stillLeft, QStringList{});
-    EXPECT_TRUE(o.deletions.empty());
-    EXPECT_EQ(contentOf(aside), left);
-    EXPECT_TRUE(fs::is_empty(root / "third disk"));
-  }
-  // The user takes the folder back and the palettes are saved since.
   fs::rename(aside, source);
   fs::remove(root / "data/ButtonPictures/P05.tavelin-moving");
   writeBytes(root / "data/PreserveState.txt", "the palettes, saved since");
+  EXPECT_EQ(MoveRecovery::recover(desktop).notActedOn,
+            QStringList{text(records / "move-1.txt") + " was written before the palettes were last saved, so it no "
+                        "longer acts. These entries under Tavelin's own names stay where they are: " + text(copy) + "."});
+  fs::remove_all(copy);
   const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
   EXPECT_EQ(o.notActedOn + o.putRight + o.stillLeft, QStringList{});
   ASSERT_EQ(o.deletions.size(), 1u);
   EXPECT_EQ(o.deletions[0].decision, MoveRecovery::Deletion::Decision::Spent);
   EXPECT_FALSE(o.deletions[0].picturesStand);
+  fs::remove_all(root / "third disk");
+}
+
+// A link the move went through that leads nowhere now, by the way it led (its disk away): the
+// record waits, said to be out of reach, and acts once the disk is back.
+TEST_F(MoveRecoveryTest, ALinkWhoseDiskIsAwayWaitsForIt) {
+  const auto text = [](const fs::path& p) { return QFile::decodeName(p.c_str()); };
+  for (const char* folder : {"DeletedPalettePictures", "ButtonPictures", "Desktop"}) {
+    SCOPED_TRACE(folder);
+    linkedFolder = folder;
+    killedInTheCopy(true);
+    const fs::path link = linkedFolder == "Desktop"          ? desktop
+                          : linkedFolder == "ButtonPictures" ? root / "data/ButtonPictures"
+                                                             : desktop / "DeletedPalettePictures";
+    fs::rename(root / "other disk", root / "other disk away");
+    const MoveRecovery::Outcome away = MoveRecovery::recover(desktop);
+    EXPECT_EQ(away.stillLeft, QStringList{text(source) + " could not be put right: " + text(link) +
+                                          " cannot be reached now. Tavelin tries again at its next start."});
+    EXPECT_EQ(away.putRight + away.notActedOn, QStringList{});
+    EXPECT_TRUE(away.deletions.empty());
+    fs::rename(root / "other disk away", root / "other disk");
+    const MoveRecovery::Outcome back = MoveRecovery::recover(desktop);
+    EXPECT_EQ(back.putRight, QStringList{text(source) + " is back where it was."});
+    EXPECT_EQ(back.stillLeft + back.notActedOn, QStringList{});
+    ASSERT_EQ(back.deletions.size(), 1u);
+    EXPECT_EQ(back.deletions[0].decision, MoveRecovery::Deletion::Decision::Kept);
+    EXPECT_EQ(contentOf(source)["05Face.png"], fileText(kFace));
+  }
 }
 
 // Within one file system the folder goes in one rename, after its links were given targets
@@ -842,8 +931,9 @@ namespace {
 // A deletion of the palette P05 as Delete Palette makes it, its record awaiting the save.
 class InterruptedDeletionTest : public MoveRecoveryTest {
  protected:
-  void remove(const EntryMove::Fault& fault) {
+  void remove(const EntryMove::Fault& fault, const std::function<void()>& prepare = {}) {
     makeFixture();
+    if (prepare) prepare();
     ScopedMoveFault scoped(fault);
     try {
       PaletteDeletion::clearPictureFolder(FolderItem(QFile::decodeName((root / "data").c_str())),
@@ -862,10 +952,16 @@ class InterruptedDeletionTest : public MoveRecoveryTest {
 // of the palette until its pictures are shown where the deletion put them.
 TEST_F(InterruptedDeletionTest, NothingUnprovenIsTakenForProof) {
   const fs::path aside = root / "data/ButtonPictures/P05.tavelin-moving-1";
-  {
-    SCOPED_TRACE("a folder made since, under the inode number the record holds, is not the palette's");
+  // On a disk without birth times the number is all there is: nothing shows the folder made
+  // since is not the palette's, nor that it is, so nothing is said to be back.
+  for (const bool birthTimes : {true, false}) {
+    SCOPED_TRACE(birthTimes ? "a folder made since, under the inode number the record holds, is not the palette's"
+                            : "the same on a disk without birth times");
+    std::optional<ScopedNoBirthTimes> noBirthTimes;
+    if (!birthTimes) noBirthTimes.emplace();
     remove({});
     ASSERT_TRUE(stands(deleted));
+    const auto sent = contentOf(deleted);
     fs::create_directories(source);
     std::string bytes = readBytes(record());
     const std::string line = "\nsource ";
@@ -877,32 +973,17 @@ TEST_F(InterruptedDeletionTest, NothingUnprovenIsTakenForProof) {
     bytes.replace(at, old.size(), reused + birth);
     writeBytes(record(), bytes);
     const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
-    EXPECT_TRUE(o.deletions.empty());
-    ASSERT_EQ(o.notActedOn.size(), 1);
-    EXPECT_TRUE(o.notActedOn[0].startsWith(text(record()) + " names " + text(source) + ", which is not one of Tavelin's own."));
+    if (birthTimes) {
+      EXPECT_TRUE(o.deletions.empty());
+      ASSERT_EQ(o.notActedOn.size(), 1);
+      EXPECT_TRUE(o.notActedOn[0].startsWith(text(record()) + " names " + text(source) + ", which is not one of Tavelin's own."));
+    } else {
+      EXPECT_EQ(o.putRight + o.stillLeft + o.notActedOn, QStringList{});
+      ASSERT_EQ(o.deletions.size(), 1u);
+      EXPECT_EQ(o.deletions[0].decision, MoveRecovery::Deletion::Decision::Unproven);
+    }
     EXPECT_TRUE(fs::is_empty(source));
-    EXPECT_EQ(contentOf(deleted)["05Face.png"], fileText(kFace));
-  }
-  {
-    SCOPED_TRACE("a folder half emptied after its copy had its name, the copy moved away since");
-    int removes = 0;
-    remove([&](Step s, const fs::path& a, const fs::path& b) {
-      if (s == Step::Remove && a.native().find(".tavelin-moving") != std::string::npos && ++removes == 3) throw Killed{};
-      return acrossFileSystems(s, a, b);
-    });
-    ASSERT_TRUE(stands(aside));
-    fs::rename(deleted, root / "outside/taken away");
-    const auto left = contentOf(aside);
-    const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
-    EXPECT_EQ(o.stillLeft, QStringList{text(source) + " was being moved to " + text(deleted) +
-                                       " when Tavelin was stopped, and the copy made there is no longer there: what is "
-                                       "left of it stays at " + text(aside) + ", and it may not be whole."});
-    EXPECT_EQ(o.putRight, QStringList{});
-    ASSERT_EQ(o.deletions.size(), 1u);
-    EXPECT_EQ(o.deletions[0].decision, MoveRecovery::Deletion::Decision::Waiting);
-    EXPECT_FALSE(stands(source));
-    EXPECT_EQ(contentOf(aside), left);
-    EXPECT_TRUE(stands(record()));
+    EXPECT_EQ(contentOf(deleted), sent);
   }
   {
     SCOPED_TRACE("a folder made in the palette folder's place while the deletion waited");
@@ -956,5 +1037,113 @@ TEST_F(InterruptedDeletionTest, NothingUnprovenIsTakenForProof) {
     ASSERT_EQ(o.deletions.size(), 1u);
     EXPECT_EQ(o.deletions[0].decision, MoveRecovery::Deletion::Decision::Kept);
     EXPECT_EQ(contentOf(source)["05Face.png"], fileText(kFace));
+  }
+}
+
+// A folder the user removed where the deletion sent the palette's pictures, on a Desktop that
+// stands, is removed, with what it held, not out of reach: the record says so once, with what is
+// left of the palette's folder and where, and neither waits nor holds anything back. Nothing of
+// the user's goes. The Desktop itself not there, or an empty folder where the disk the copy was
+// made on is not mounted, is out of reach.
+TEST_F(InterruptedDeletionTest, AFolderTheUserRemovedIsRemovedNotAway) {
+  using Decision = MoveRecovery::Deletion::Decision;
+  const fs::path aside = root / "data/ButtonPictures/P05.tavelin-moving-1";
+  const fs::path folder = desktop / "DeletedPalettePictures";
+  // Killed while the palette's folder was removed after its copy had its name.
+  const EntryMove::Fault placed = [removes = 0](Step s, const fs::path& a, const fs::path& b) mutable {
+    if (s == Step::Remove && a.native().find(".tavelin-moving") != std::string::npos && ++removes == 3) throw Killed{};
+    return acrossFileSystems(s, a, b);
+  };
+  const EntryMove::Fault inTheCopy = [writes = 0](Step s, const fs::path& a, const fs::path& b) mutable {
+    if (s == Step::Write && ++writes == 2) throw Killed{};
+    return acrossFileSystems(s, a, b);
+  };
+  const QString copyTaken = text(source) + " was being moved to " + text(deleted) +
+                            " when Tavelin was stopped; the copy made there was whole, and ";
+  const QString leftAside = " What is left of " + text(source) + " stays at " + text(aside) + ", and it may not be whole.";
+  // The folder the deletion sent P05 into one level deeper, its name being taken.
+  const auto stamped = [&] {
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename() != "P05" && entry.path().filename().native().ends_with("P05")) return entry.path();
+    return fs::path();
+  };
+  struct Case {
+    const char* name;
+    EntryMove::Fault fault;
+    bool nameTaken;
+    std::function<void()> takeAway;
+    std::function<QStringList()> told;  // said once
+    Decision decision;
+  };
+  const Case cases[] = {
+      {"its folder emptied", placed, false, [&] { fs::remove_all(deleted); },
+       [&] { return QStringList{copyTaken + "it has been removed since." + leftAside}; }, Decision::Deleted},
+      {"DeletedPalettePictures removed", placed, false, [&] { fs::remove_all(folder); },
+       [&] { return QStringList{copyTaken + text(folder) + " has been removed since, with what it held." + leftAside}; },
+       Decision::Deleted},
+      {"DeletedPalettePictures removed after the move had ended", acrossFileSystems, false, [&] { fs::remove_all(folder); },
+       [&] {
+         return QStringList{copyTaken + text(folder) + " has been removed since, with what it held. Nothing of it is left at " +
+                            text(source) + "."};
+       },
+       Decision::Deleted},
+      {"the folder made one level deeper removed", placed, true, [&] { fs::remove_all(stamped()); }, nullptr,
+       Decision::Deleted},
+      {"DeletedPalettePictures removed while the copy was made", inTheCopy, false, [&] { fs::remove_all(folder); },
+       [&] { return QStringList{text(source) + " is back where it was."}; }, Decision::Kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remove(c.fault, [&] {
+      if (c.nameTaken) writeBytes(deleted / "the user's.png", "the user's");
+    });
+    const fs::path sentInto = c.nameTaken ? stamped() : folder;
+    const auto left = contentOf(aside);
+    QStringList told = c.told ? c.told()
+                              : QStringList{text(source) + " was being moved to " + text(sentInto / "P05") +
+                                            " when Tavelin was stopped; the copy made there was whole, and " +
+                                            text(sentInto) + " has been removed since, with what it held." + leftAside};
+    c.takeAway();
+    const auto usersBefore = contentOf(root / "outside");
+    // Killed again before the save: each start tells the same, once.
+    for (int start = 0; start < 2; ++start) {
+      const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
+      EXPECT_EQ(o.putRight, told);
+      EXPECT_EQ(o.stillLeft + o.notActedOn, QStringList{});
+      ASSERT_EQ(o.deletions.size(), 1u);
+      EXPECT_EQ(o.deletions[0].decision, c.decision);
+      EXPECT_EQ(o.deletions[0].sentAway, c.decision == Decision::Deleted);
+      EXPECT_FALSE(o.deletions[0].recordStays);
+      // What is left of the palette's folder is told with the move, not again as a leftover.
+      EXPECT_FALSE(o.unaccounted.contains(text(aside)));
+      EXPECT_EQ(contentOf(c.decision == Decision::Kept ? source : aside), left);
+      EXPECT_EQ(contentOf(root / "outside"), usersBefore);
+      if (c.decision == Decision::Kept) break;
+    }
+  }
+  {
+    SCOPED_TRACE("the Desktop itself not there");
+    remove(placed);
+    fs::rename(desktop, root / "Desktop-away");
+    const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
+    EXPECT_EQ(o.stillLeft, QStringList{text(source) + " could not be put right: " + text(folder) +
+                                       " cannot be reached now. Tavelin tries again at its next start."});
+    EXPECT_TRUE(o.deletions.empty());
+    EXPECT_TRUE(stands(record()));
+    fs::rename(root / "Desktop-away", desktop);
+  }
+  {
+    SCOPED_TRACE("an empty folder where the disk the copy was made on is not mounted");
+    remove(placed);
+    fs::remove_all(folder);
+    // The copy made, as on another disk than the Desktop's.
+    std::string bytes = readBytes(record());
+    const size_t at = bytes.find("\nmade ") + 6;
+    bytes.insert(at, "7");
+    writeBytes(record(), bytes);
+    const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
+    EXPECT_EQ(o.stillLeft, QStringList{text(source) + " could not be put right: " + text(folder) +
+                                       " cannot be reached now. Tavelin tries again at its next start."});
+    EXPECT_TRUE(o.deletions.empty());
   }
 }

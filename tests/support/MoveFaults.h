@@ -19,6 +19,15 @@ class ScopedMoveFault {
   ScopedMoveFault& operator=(const ScopedMoveFault&) = delete;
 };
 
+// While it lives, the disk keeps no birth times: an inode number alone tells entries apart.
+class ScopedNoBirthTimes {
+ public:
+  ScopedNoBirthTimes() { EntryMove::setBirthTimesKept(false); }
+  ~ScopedNoBirthTimes() { EntryMove::setBirthTimesKept(true); }
+  ScopedNoBirthTimes(const ScopedNoBirthTimes&) = delete;
+  ScopedNoBirthTimes& operator=(const ScopedNoBirthTimes&) = delete;
+};
+
 // A rename from one folder into another, which on another file system answers EXDEV; the
 // renames a move makes inside one folder (putting the source aside and back) are not.
 inline bool betweenFolders(EntryMove::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
