@@ -55,6 +55,12 @@ const QString kLinkChanged = QStringLiteral(
     "began, %3; Tavelin does not follow it there.");
 const QString kSpent = QStringLiteral("%1 was written before the palettes were last saved, so it no longer acts.");
 const QString kOwnEntries = QStringLiteral(" These entries under Tavelin's own names stay where they are: %1.");
+// Entries under the program's own names that no record accounts for.
+const QString kLeftoverFolder = QStringLiteral("%1 is a folder.");
+const QString kLeftoverFile = QStringLiteral("%1 is a file.");
+const QString kLeftoverLink = QStringLiteral("%1 is a link.");
+const QString kLeftoverOther = QStringLiteral("%1 is neither a file, a folder nor a link.");
+const QString kLeftoverUnseen = QStringLiteral("%1 cannot be looked at now.");
 const QString kNotLookedThrough =
     QStringLiteral("Tavelin could not look through %1 for entries it may have left there when it was stopped: %2");
 // Records waiting for a start that holds the data folder.
@@ -703,11 +709,20 @@ QString doneWord(const std::string& kind) {
   return QStringLiteral("moved");
 }
 
+// Which entry stands at the place, told of a leftover.
+QString leftoverAt(const fs::path& p) {
+  struct stat st {};
+  if (!lstatOk(p, st)) return kLeftoverUnseen.arg(shown(p));
+  if (S_ISDIR(st.st_mode)) return kLeftoverFolder.arg(shown(p));
+  if (S_ISREG(st.st_mode)) return kLeftoverFile.arg(shown(p));
+  if (S_ISLNK(st.st_mode)) return kLeftoverLink.arg(shown(p));
+  return kLeftoverOther.arg(shown(p));
+}
+
 // The entries under the program's own names where its moves put them, that no record left
 // accounts for; a folder that cannot be looked through is told as such.
 void findUnaccounted(const std::vector<fs::path>& desktops, const std::set<fs::path>& accounted, Outcome& outcome) {
-  QStringList found;
-  std::set<fs::path> seen;
+  std::set<fs::path> found, seen;
   // Each folder is listed once; with `inside`, the folders in it (not under those names) too.
   const std::function<void(const fs::path&, bool)> scan = [&](const fs::path& folder, bool inside) {
     struct stat st {};
@@ -716,7 +731,7 @@ void findUnaccounted(const std::vector<fs::path>& desktops, const std::set<fs::p
       if (!standsKnown(folder) || !lstatOk(folder, st) || !S_ISDIR(st.st_mode)) return;
       for (const fs::path& entry : entriesOf(folder)) {
         if (isOwnName(entry.filename().native())) {
-          if (!accounted.count(entry)) found << shown(entry);
+          if (!accounted.count(entry)) found.insert(entry);
         } else if (inside && lstatOk(entry, st) && S_ISDIR(st.st_mode)) {
           scan(entry, false);
         }
@@ -733,8 +748,7 @@ void findUnaccounted(const std::vector<fs::path>& desktops, const std::set<fs::p
     scan(desktop, false);
     scan(desktop / kDeletedFolder, true);
   }
-  found.sort();
-  outcome.unaccounted = found;
+  for (const fs::path& entry : found) outcome.unaccounted << leftoverAt(entry);
 }
 
 Deletion deletionOf(const Facts& f) {

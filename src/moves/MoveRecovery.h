@@ -52,7 +52,7 @@ struct Outcome {
   QStringList stillLeft;   // said at every start until it is put right
   QStringList notActedOn;  // records left as they are, and why, with the entries they name
   // Entries under the program's own names that no record accounts for, left where they are,
-  // and the folders that could not be looked through for them.
+  // each told in a sentence of its own, and the folders that could not be looked through for them.
   QStringList unaccounted;
   QStringList unlooked;
   std::vector<Deletion> deletions;

@@ -316,6 +316,7 @@ TEST_F(UnseenAtStartTest, ASpentDeletionIsToldWhileItsPaletteIsListedAgain) {
 TEST_F(UnseenAtStartTest, LeftoverEntriesAreNamedAndAFolderNotLookedThroughIsTold) {
   writeFile(data() + "/ButtonPictures/P02.tavelin-moving/05.png", "five");
   writeFile(homePath() + "/Desktop/DeletedPalettePictures/P03/06.png", "six");
+  QFile::link(homePath() + "/nowhere", homePath() + "/Desktop/Face.png.tavelin-copy");
   {
     ScopedMoveFault fault([&](EntryMove::Step step, const fs::path& at, const fs::path&) {
       return step == EntryMove::Step::List && at.filename() == "DeletedPalettePictures" ? EIO : 0;
@@ -326,7 +327,8 @@ TEST_F(UnseenAtStartTest, LeftoverEntriesAreNamedAndAFolderNotLookedThroughIsTol
   EXPECT_EQ(messages, QStringList{
                           "These entries carry names that Tavelin gives its own entries only while it moves or saves "
                           "them, and no record tells what they are. They are yours to look at, keep or delete; Tavelin "
-                          "never touches them:\n\n" + data() + "/ButtonPictures/P02.tavelin-moving\n\nTavelin could not "
+                          "never touches them.\n\n" + data() + "/ButtonPictures/P02.tavelin-moving is a folder.\n" +
+                          homePath() + "/Desktop/Face.png.tavelin-copy is a link.\n\nTavelin could not "
                           "look through " + deleted + " for entries it may have left there when it was stopped: Could "
                           "not list " + deleted + ": Input/output error."});
   EXPECT_EQ(readFile(data() + "/ButtonPictures/P02.tavelin-moving/05.png"), "five");

@@ -743,8 +743,8 @@ TEST_F(MoveRecoveryTest, WhatIsToldIsWhereEachEntryReallyIs) {
     // The part of the copy that the lost lines named is not the record's to remove: it is named,
     // as are the user's entries that carry the program's names, at every start.
     EXPECT_EQ(MoveRecovery::recover(desktop).unaccounted,
-              (QStringList{tempText, QFile::decodeName((desktop / "P05.tavelin-copy").c_str()),
-                           QFile::decodeName((root / "data/ButtonPictures/P05.tavelin-moving").c_str())}));
+              (QStringList{tempText + " is a folder.", QFile::decodeName((desktop / "P05.tavelin-copy").c_str()) + " is a file.",
+                           QFile::decodeName((root / "data/ButtonPictures/P05.tavelin-moving").c_str()) + " is a file."}));
     EXPECT_TRUE(stands(temp));
   }
   {
