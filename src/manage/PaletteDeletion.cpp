@@ -33,7 +33,8 @@ const QString kKeptPicturesGone = QStringLiteral(
 const QString kSpentListed = QStringLiteral(
     "%1 deleted the palette %2 (%3) and moved its pictures to %4, but the palettes were saved since with the palette "
     "in them, so it no longer acts: the palette stays, without those pictures. Delete the palette again, or move "
-    "its pictures back, and this record is removed at the next start.");
+    "its pictures back, and this record is removed at the next start%5.");
+const QString kThatCanLock = QStringLiteral(" that can lock the data folder");
 const QString kNotDeletedUnread = QStringLiteral(
     "The palette %1 is not deleted: the palettes file, against which the deletion is recorded, cannot be read now. %2");
 const QString kWaiting = QStringLiteral(
@@ -175,7 +176,9 @@ void finishInterrupted(MoveRecovery::Outcome& outcome) {
         // until the user deletes it again or takes its pictures back.
         if (slot >= 0 && deletion.picturesStand && !deletion.alias.isEmpty() &&
             alias.compare(deletion.alias, Qt::CaseInsensitive) == 0) {
-          outcome.notActedOn << kSpentListed.arg(EntryTree::shown(deletion.record), deletion.palette, alias, sent);
+          // A start that acts on nothing keeps the record, whatever is done meanwhile.
+          outcome.notActedOn << kSpentListed.arg(EntryTree::shown(deletion.record), deletion.palette, alias, sent,
+                                                 deletion.recordStays ? kThatCanLock : QString());
           continue;
         }
         break;

@@ -40,20 +40,11 @@ const QString kFolderIsLink = QStringLiteral("it is a link, and Tavelin reads it
 const QString kMayWait = QStringLiteral(
     " Moves that Tavelin was making when it was stopped may be waiting there; Tavelin puts them right at a start "
     "that can read it.");
-const QString kSaveWouldUndoUnread = QStringLiteral(
-    "The records of the moves Tavelin was making when it was last stopped, in %1, cannot all be read now, and one "
-    "of them may be a palette's deletion that saving the palettes now would undo. Start Tavelin again once they "
-    "can be read; it puts them right first.");
-const QString kSaveWouldUndo = QStringLiteral(
-    "The deletion of a palette that Tavelin was making when it was last stopped, recorded in %1, has not been put "
-    "right yet, and saving the palettes now would undo it. Start Tavelin again; it puts the deletion right first.");
 
 struct Settings {
   fs::path dataFolder;
   std::vector<fs::path> awaitingSave;
-  bool unsettled = false;
   bool unseen = false;
-  std::vector<fs::path> settled;
   std::vector<fs::path> reserved;
 };
 
@@ -200,7 +191,7 @@ int removeRecord(const fs::path& file) {
 
 }  // namespace
 
-void setDataFolder(const fs::path& dataFolder) { settings() = Settings{dataFolder, {}, false, false, {}, {}}; }
+void setDataFolder(const fs::path& dataFolder) { settings() = Settings{dataFolder, {}, false, {}}; }
 const fs::path& dataFolder() { return settings().dataFolder; }
 fs::path folder() { return dataFolder().empty() ? fs::path() : dataFolder() / kFolderName; }
 
@@ -434,25 +425,7 @@ void awaitSave(const fs::path& file) {
   if (!file.empty()) settings().awaitingSave.push_back(file);
 }
 
-void startFindings(bool unsettled, bool unseen, std::vector<fs::path> settled) {
-  settings().unsettled = unsettled;
-  settings().unseen = unseen;
-  settings().settled = std::move(settled);
-}
-
-std::optional<QString> whatASaveWouldUndo() {
-  if (!settings().unsettled) return std::nullopt;
-  const Found now = left();
-  if (now.unseen) return kSaveWouldUndoUnread.arg(shown(folder()));
-  const auto among = [](const std::vector<fs::path>& files, const fs::path& file) {
-    return std::find(files.begin(), files.end(), file) != files.end();
-  };
-  for (const Record& record : now.records)
-    if (record.lines.front().verb == "delete" && !among(settings().settled, record.file) &&
-        !among(settings().awaitingSave, record.file))
-      return kSaveWouldUndo.arg(shown(record.file));
-  return std::nullopt;
-}
+void startFindings(bool unseen) { settings().unseen = unseen; }
 
 void reserve(const fs::path& place) {
   if (!place.empty()) settings().reserved.push_back(place.lexically_normal());

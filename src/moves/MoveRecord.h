@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,13 +100,8 @@ void append(const fs::path& file, const std::string& verb, const std::vector<fs:
 void awaitSave(const fs::path& file);
 void stateSaved();
 
-// What this start made of the records left: whether some could not be read or were not put
-// right, and the records it read and settled. A save makes a deletion's record spent, so it is
-// refused while it would make one spent that this run has neither settled nor written.
-void startFindings(bool unsettled, bool unseen, std::vector<fs::path> settled);
-// Why a save now would undo a stopped deletion that this run has not put right; nothing when
-// it would not. The records are looked at again: what could not be read at start may be now.
-std::optional<QString> whatASaveWouldUndo();
+// What this start made of the records left: whether some could not be read.
+void startFindings(bool unseen);
 
 // The places that moves waiting for a later start still name: no window makes an entry there,
 // or a move there would take the place the waiting one puts its entry back in.

@@ -53,7 +53,11 @@ const QString kThroughLink =
 const QString kLinkChanged = QStringLiteral(
     "%1 names %2, which is reached through a link that no longer leads to the folder it led to when the move "
     "began, %3; Tavelin does not follow it there.");
-const QString kSpent = QStringLiteral("%1 was written before the palettes were last saved, so it no longer acts.");
+const QString kSpent = QStringLiteral(
+    "%1 was deleting the palette %2 when Tavelin was stopped, and the palettes were saved since, so the deletion was "
+    "not finished and the record no longer acts.");
+const QString kMayDelete =
+    QStringLiteral(" Tavelin never acts on this record: once you have looked at what it names, you may delete the record.");
 const QString kOwnEntries = QStringLiteral(" These entries under Tavelin's own names stay where they are: %1.");
 // Entries under the program's own names that no record accounts for.
 const QString kLeftoverFolder = QStringLiteral("%1 is a folder.");
@@ -775,17 +779,13 @@ Outcome examine(const fs::path& desktop, bool act) {
   outcome.notActedOn = found.unreadable;
   std::set<fs::path> accounted;
   std::vector<fs::path> desktops{desktop};
-  // Records read and settled at this start; anything else may still act, so that a save would
-  // make a deletion among them spent before it was put right.
-  std::vector<fs::path> settled;
-  bool unsettled = found.unseen || !act;
   const auto account = [&](const Facts& f) {
     for (const fs::path& p : ownEntriesStanding(f)) accounted.insert(p);
   };
-  const auto leftAlone = [&](const QString& why, const std::optional<Facts>& f) {
+  const auto leftAlone = [&](const QString& why, const std::optional<Facts>& f, const QString& advice = {}) {
     const std::vector<fs::path> entries = f ? ownEntriesStanding(*f) : std::vector<fs::path>{};
     for (const fs::path& p : entries) accounted.insert(p);
-    outcome.notActedOn << withEntries(why, entries);
+    outcome.notActedOn << withEntries(why, entries) + advice;
   };
   // Deletions last: a record written before deletions kept their move in their own record has
   // its move in another, which is put right first.
@@ -799,13 +799,35 @@ Outcome examine(const fs::path& desktop, bool act) {
       facts = reading.facts;
       if (facts && std::find(desktops.begin(), desktops.end(), facts->desktop) == desktops.end())
         desktops.push_back(facts->desktop);
-      // A deletion that a save has made spent no longer acts, wherever its entries are reached.
-      const bool spentDeletion = act && facts && facts->decidesPalette() &&
-                                 (reading.refusal.isEmpty() || reading.throughLink) && spent(*facts);
+      // A deletion that a save has made spent no longer acts, wherever its entries are reached;
+      // a start that acts on nothing tells it all the same, should the palettes file be read.
+      bool spentDeletion = false;
+      if (facts && facts->decidesPalette() && (reading.refusal.isEmpty() || reading.throughLink)) {
+        try {
+          spentDeletion = spent(*facts);
+        } catch (const std::exception&) {
+          if (act) throw;
+        }
+      }
       if (!reading.refusal.isEmpty() && !spentDeletion) {
         leftAlone(reading.refusal, facts);
         if (reading.throughLink) reserveFor(*facts);
-        settled.push_back(record.file);
+        continue;
+      }
+      if (spentDeletion) {
+        const std::vector<fs::path> entries = ownEntriesStanding(*facts);
+        if (!entries.empty()) {
+          const QString palette = shown(facts->from.filename()) +
+                                  (facts->alias.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(facts->alias));
+          leftAlone(kSpent.arg(shown(record.file), palette), facts, kMayDelete);
+        } else {
+          Deletion d = deletionOf(*facts);
+          d.decision = Deletion::Decision::Spent;
+          // Where they were sent, or gone from the palette's folder to a Desktop not there now.
+          d.picturesStand = standsKnown(facts->target()) || (!standsKnown(facts->from) && !standsKnown(facts->desktop));
+          d.recordStays = !act;
+          outcome.deletions.push_back(d);
+        }
         continue;
       }
       if (!act) {
@@ -813,19 +835,6 @@ Outcome examine(const fs::path& desktop, bool act) {
                                                    : kWaiting.arg(shown(facts->from), doneWord(facts->kind), shown(facts->to));
         leftAlone(line, facts);
         reserveFor(*facts);
-        continue;
-      }
-      if (spentDeletion) {
-        const std::vector<fs::path> entries = ownEntriesStanding(*facts);
-        if (!entries.empty()) {
-          leftAlone(kSpent.arg(shown(record.file)), facts);
-        } else {
-          Deletion d = deletionOf(*facts);
-          d.decision = Deletion::Decision::Spent;
-          d.picturesStand = standsKnown(facts->target());
-          outcome.deletions.push_back(d);
-        }
-        settled.push_back(record.file);
         continue;
       }
       Result result;
@@ -859,25 +868,22 @@ Outcome examine(const fs::path& desktop, bool act) {
       }
       (facts->kind == "save" ? outcome.saves : outcome.putRight) << result.once;
       outcome.stillLeft << result.eachTime;
-      settled.push_back(record.file);
     } catch (const NotOurs& strange) {
       leftAlone(kStrange.arg(shown(record.file), shown(strange.entry)), facts);
       if (facts) reserveFor(*facts);
-      settled.push_back(record.file);
     } catch (const std::exception& error) {
       // An I/O error, or one of the program's: what it proves is unknown, and the record stays.
       if (facts) {
         account(*facts);
         reserveFor(*facts);
       }
-      unsettled = true;
       const auto* ours = dynamic_cast<const RuntimeException*>(&error);
       const QString why = ours ? ours->message() : QString::fromLocal8Bit(error.what());
       outcome.stillLeft << kUnresolved.arg(shown(facts ? facts->from : record.file), asSentence(why));
     }
   }
   findUnaccounted(desktops, accounted, outcome);
-  MoveRecord::startFindings(unsettled, found.unseen, settled);
+  MoveRecord::startFindings(found.unseen);
   return outcome;
 }
 

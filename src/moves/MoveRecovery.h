@@ -36,7 +36,8 @@ struct Deletion {
   fs::path folder;      // the palette's picture folder
   fs::path picturesAt;  // where its pictures were sent
   Decision decision = Decision::Waiting;
-  // Something of its move is still to be put right: the record stays, whatever is decided.
+  // Something of its move is still to be put right, or the start acts on nothing: the record
+  // stays, whatever is decided.
   bool recordStays = false;
   // The decision was told at an earlier start, which could not remove the record.
   bool alreadyTold = false;

@@ -115,7 +115,6 @@ QString nameToKeepAs(const FolderItem& file) {
 }
 
 FolderItem save(const FolderItem& file, const QString& text) {
-  if (const std::optional<QString> undo = MoveRecord::whatASaveWouldUndo()) throw IOException(*undo);
   const QString keepAs = nameToKeepAs(file);
   FileTools::writeWholeFile(file, text, true, keepAs);
   const FolderItem kept = keepAs.isEmpty() ? FolderItem() : file.parent().child(keepAs);
