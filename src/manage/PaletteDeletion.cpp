@@ -84,14 +84,14 @@ void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop,
   // One record for the whole deletion, its move included, that acts only on the palettes as
   // they are saved now: a save since holds the list without the palette.
   MoveRecord::Writer record("delete", folder.fsPath(), childOf(target, paletteName).fsPath());
+  try {
+    record.inHead("state", {EntryTree::versionOf(childOf(dataFolder, KM::stateFileName).fsPath())});
+  } catch (const IOException& error) {
+    throw IOException(kNotDeletedUnread.arg(paletteName, EntryTree::asSentence(error.message())));
+  }
+  if (!alias.isEmpty()) record.inHead("alias", {std::filesystem::path(alias.toUtf8().toStdString())});
   record.begin();
   try {
-    try {
-      record.note("state", {EntryTree::versionOf(childOf(dataFolder, KM::stateFileName).fsPath())});
-    } catch (const IOException& error) {
-      throw IOException(kNotDeletedUnread.arg(paletteName, EntryTree::asSentence(error.message())));
-    }
-    if (!alias.isEmpty()) record.note("alias", {std::filesystem::path(alias.toUtf8().toStdString())});
     // Any entry there takes the name, a link to nothing included, also one that appears
     // meanwhile: the folder then goes one level deeper.
     if (target.child(paletteName).entryStands() || MoveRecord::reserved(childOf(target, paletteName).fsPath()) ||

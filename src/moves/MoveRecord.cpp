@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 #include <variant>
 
@@ -23,6 +24,8 @@ using namespace EntryTree;
 namespace {
 
 const std::string kHeader = "Tavelin move record";
+// The head's last line, written before the head is given a record's name.
+const std::string kHeadEnd = "end-of-head";
 const std::string kFilePrefix = "move-";
 const std::string kFileSuffix = ".txt";
 const std::string kFolderName = "MovesInProgress";
@@ -117,6 +120,55 @@ std::string lineOf(const std::string& verb, const std::vector<fs::path>& paths) 
   return line.append(1, '\n');
 }
 
+// Whether the text holds only what a word of a head can: an encoded path, an identity, a version.
+bool isWordText(const std::string& word) {
+  return std::all_of(word.begin(), word.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("-._~/%:").find(c) != std::string_view::npos;
+  });
+}
+
+// Whether the line has a form that the head's line at that place takes: whole, or, where it is
+// not, the start of one.
+bool fitsHead(size_t index, const std::string& line, bool whole) {
+  if (index == 0) return whole ? line == kHeader : kHeader.starts_with(line);
+  struct Form {
+    std::string_view verb;
+    size_t words;
+  };
+  static const std::vector<Form> kinds{{"move", 2}, {"copy", 2}, {"delete", 2}, {"save", 2}};
+  static const std::vector<Form> data{{"data", 2}};
+  static const std::vector<Form> source{{"source", 1}};
+  static const std::vector<Form> rest{{"desktop", 1}, {"via", 3}, {"state", 1}, {"alias", 1}, {kHeadEnd, 0}};
+  const std::vector<Form>& forms = index == 1 ? kinds : index == 2 ? data : index == 3 ? source : rest;
+  std::vector<std::string> parts;
+  for (size_t start = 0, space;; start = space + 1) {
+    space = line.find(' ', start);
+    parts.push_back(line.substr(start, space == std::string::npos ? std::string::npos : space - start));
+    if (space == std::string::npos) break;
+  }
+  const size_t words = parts.size() - 1;
+  for (const Form& form : forms) {
+    if (!whole && words == 0 && form.verb.starts_with(parts[0])) return true;
+    if (parts[0] != form.verb || words > form.words || (whole && words != form.words)) continue;
+    if (std::all_of(parts.begin() + 1, parts.end(), isWordText)) return true;
+  }
+  return false;
+}
+
+// Whether the text is a head as the program writes it, or the start of one: line by line the
+// header, then lines of the head's own forms, nothing after its last line.
+bool isHeadSoFar(const std::string& text) {
+  size_t index = 0, start = 0;
+  bool ended = false;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, ++index) {
+    const std::string line = text.substr(start, end - start);
+    if (ended || !fitsHead(index, line, true)) return false;
+    ended = index > 3 && line == kHeadEnd;
+  }
+  return start == text.size() || (!ended && fitsHead(index, text.substr(start), false));
+}
+
 QString doneWord(const std::string& kind) {
   if (kind == "copy") return QStringLiteral("copied");
   if (kind == "delete") return QStringLiteral("deleted");
@@ -160,10 +212,14 @@ std::variant<Record, Unread> readRecord(int folderFd, const fs::path& file) {
   std::vector<std::string> lines;
   for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     lines.push_back(text.substr(start, end - start));
-  // A record gets its name only once its head is whole: a file named like one that does not
-  // begin with a whole head is not the program's.
-  if (lines.size() < 4 || lines.front() != kHeader) return Unread{kNotARecord.arg(shown(file)), false};
+  // Cut short inside its header, it is a record all the same, though one that names nothing.
+  if (!text.empty() && lines.empty() && kHeader.starts_with(text)) return record;
+  if (lines.empty() || lines.front() != kHeader) return Unread{kNotARecord.arg(shown(file)), false};
+  // A record gets its name only once its head is whole, and the head's last line says it is.
+  const auto headEnd = std::find(lines.begin(), lines.end(), kHeadEnd);
+  record.whole = headEnd != lines.end() && headEnd - lines.begin() > 3;
   for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines.begin() + static_cast<std::ptrdiff_t>(i) == headEnd) continue;
     Line line;
     size_t start = 0;
     for (size_t space; start <= lines[i].size(); start = space + 1) {
@@ -201,6 +257,8 @@ Writer::Writer(std::string kind, fs::path from, fs::path to)
 Writer::~Writer() {
   if (fd_ >= 0) ::close(fd_);
 }
+
+void Writer::inHead(const std::string& verb, const std::vector<fs::path>& paths) { headLines_ += lineOf(verb, paths); }
 
 void Writer::begin() {
   if (!folder().empty() && fd_ < 0) create();
@@ -249,7 +307,9 @@ void Writer::create() {
     head += lineOf("desktop", {desktop});
   } catch (const std::exception&) {
   }
-  head += waysThroughLinks(desktop);
+  head += waysThroughLinks(desktop) + headLines_ + lineOf(kHeadEnd, {});
+  // Only a head of the forms a start takes for one is written: one a stop leaves then goes.
+  if (!isHeadSoFar(head)) refuse(EINVAL);
 
   // The head is written whole under a name of its own, then given a record's name, so that a
   // file named like a record is a whole record or none of the program's.
@@ -340,7 +400,8 @@ void Writer::finish() {
 
 namespace {
 
-// A head that a stop left under the name it is written under first: it announced no step.
+// A head that a stop left under the name it is written under first: it announced no step. Only
+// what the program writes there is taken for one, never another text that begins alike.
 bool isLeftHead(int folderFd, const std::string& name) {
   struct stat st {};
   if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
@@ -350,8 +411,7 @@ bool isLeftHead(int folderFd, const std::string& name) {
   if (fd.get() < 0) return false;
   std::string text(static_cast<size_t>(st.st_size), '\0');
   if (::read(fd.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
-  const std::string header = kHeader + "\n";
-  return text.rfind(header, 0) == 0 || header.rfind(text, 0) == 0;
+  return isHeadSoFar(text);
 }
 
 }  // namespace

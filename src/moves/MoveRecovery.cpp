@@ -46,7 +46,18 @@ const QString kUnresolved = QStringLiteral("%1 could not be put right: %2 Taveli
 const QString kUnreachable = QStringLiteral("%1 cannot be reached now.");
 const QString kNoNameBack = QStringLiteral("%1 could not get its name back from %2: %3.");
 // Records left alone.
+const QString kNotWhole = QStringLiteral(
+    "Nothing shows that %1 is whole: it lacks the line that Tavelin writes at the end of a record's first lines, as a "
+    "record cut short while they were written does, or one from an earlier version of Tavelin.");
 const QString kForeign = QStringLiteral("%1 was not written for these palettes.");
+const QString kWasMoving = QStringLiteral(" It was moving %1 (%2) to %3 (%4).");
+const QString kWasCopying = QStringLiteral(" It was copying %1 (%2) to %3 (%4).");
+const QString kWasSaving = QStringLiteral(" It was saving the palettes to %1.");
+const QString kThereNow = QStringLiteral("there now");
+const QString kNotThereNow = QStringLiteral("not there now");
+const QString kCannotLook = QStringLiteral("cannot be looked at now");
+const QString kMayDelete =
+    QStringLiteral(" Tavelin never acts on this record: once you have looked at what it names, you may delete the record.");
 const QString kStrange = QStringLiteral("%1 names %2, which is not one of Tavelin's own.");
 const QString kThroughLink =
     QStringLiteral("%1 names %2, which is reached through a link; Tavelin does not follow one there.");
@@ -56,8 +67,6 @@ const QString kLinkChanged = QStringLiteral(
 const QString kSpent = QStringLiteral(
     "%1 was deleting the palette %2 when Tavelin was stopped, and the palettes were saved since, so the deletion was "
     "not finished and the record no longer acts.");
-const QString kMayDelete =
-    QStringLiteral(" Tavelin never acts on this record: once you have looked at what it names, you may delete the record.");
 const QString kOwnEntries = QStringLiteral(" These entries under Tavelin's own names stay where they are: %1.");
 // Entries under the program's own names that no record accounts for.
 const QString kLeftoverFolder = QStringLiteral("%1 is a folder.");
@@ -258,29 +267,50 @@ std::optional<fs::path> strangeName(const Facts& f) {
   return std::nullopt;
 }
 
+// What the record's move was doing, and whether each entry it names is there now.
+QString whatItWasDoing(const Facts& f) {
+  if (f.kind == "save") return kWasSaving.arg(shown(f.to));
+  const auto now = [](const fs::path& p) {
+    try {
+      return standsKnown(p) ? kThereNow : kNotThereNow;
+    } catch (const IOException&) {
+      return kCannotLook;
+    }
+  };
+  return (f.kind == "copy" ? kWasCopying : kWasMoving).arg(shown(f.from), now(f.from), shown(f.target()), now(f.target()));
+}
+
 std::optional<std::string> wordOf(const MoveRecord::Line& line) {
   if (line.words.size() != 1) return std::nullopt;
   return line.words[0].native();
 }
 
-Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
-  const auto& lines = record.lines;
-  const auto foreign = [&] { return Reading{std::nullopt, kForeign.arg(shown(record.file))}; };
-  if (lines.size() < 3) return foreign();
-
-  Facts f;
-  f.record = record.file;
-  f.recordBirth = record.birth;
-  f.recordModified = record.modified;
-  const MoveRecord::Line& what = lines[0];
-  const MoveRecord::Line& data = lines[1];
-  const MoveRecord::Line& source = lines[2];
+// What its first line says: which kind of move, from where to where.
+std::optional<Facts> whatIsMoved(const MoveRecord::Record& record, const fs::path& currentDesktop) {
+  if (record.lines.empty()) return std::nullopt;
+  const MoveRecord::Line& what = record.lines.front();
   if ((what.verb != "move" && what.verb != "copy" && what.verb != "delete" && what.verb != "save") ||
       what.words.size() != 2)
-    return foreign();
+    return std::nullopt;
+  Facts f;
   f.kind = what.verb;
   f.from = what.words[0];
   f.to = what.words[1];
+  f.desktop = currentDesktop;
+  f.record = record.file;
+  f.recordBirth = record.birth;
+  f.recordModified = record.modified;
+  return f;
+}
+
+Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
+  const auto& lines = record.lines;
+  const auto foreign = [&] { return Reading{std::nullopt, kForeign.arg(shown(record.file))}; };
+  std::optional<Facts> begun = whatIsMoved(record, currentDesktop);
+  if (lines.size() < 3 || !begun) return foreign();
+  Facts& f = *begun;
+  const MoveRecord::Line& data = lines[1];
+  const MoveRecord::Line& source = lines[2];
   if (source.verb != "source") return foreign();
   const std::optional<std::string> sourceWord = wordOf(source);
   if (sourceWord && *sourceWord == "none" && f.kind == "save") {
@@ -289,7 +319,6 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
   } else {
     return foreign();
   }
-  f.desktop = currentDesktop;
 
   fs::path target = f.to;
   for (size_t i = 3; i < lines.size(); ++i) {
@@ -413,6 +442,7 @@ std::vector<fs::path> asideNamed(const Facts& f) {
   if (!standsKnown(f.from.parent_path())) return named;
   for (const fs::path& entry : entriesOf(f.from.parent_path()))
     if (isNameBeside(entry, f.from, kAsideTag)) named.push_back(entry);
+  std::sort(named.begin(), named.end());
   return named;
 }
 
@@ -773,6 +803,15 @@ void reserveFor(const Facts& f) {
   for (const fs::path& aim : f.aims) MoveRecord::reserve(aim);
 }
 
+// What a record without its whole head names, as far as its whole lines tell.
+std::optional<Facts> namedIn(const MoveRecord::Record& record, const fs::path& desktop) {
+  try {
+    if (const std::optional<Facts> f = read(record, desktop).facts) return f;
+  } catch (const std::exception&) {
+  }
+  return whatIsMoved(record, desktop);
+}
+
 Outcome examine(const fs::path& desktop, bool act) {
   Outcome outcome;
   MoveRecord::Found found = MoveRecord::left(act);
@@ -793,6 +832,11 @@ Outcome examine(const fs::path& desktop, bool act) {
     return r.lines.empty() || r.lines.front().verb != "delete";
   });
   for (const MoveRecord::Record& record : found.records) {
+    if (!record.whole) {
+      const std::optional<Facts> named = namedIn(record, desktop);
+      leftAlone(kNotWhole.arg(shown(record.file)) + (named ? whatItWasDoing(*named) : QString()), named, kMayDelete);
+      continue;
+    }
     std::optional<Facts> facts;
     try {
       Reading reading = read(record, desktop);
