@@ -49,7 +49,14 @@ const QString kNoNameBack = QStringLiteral("%1 could not get its name back from 
 const QString kNotWhole = QStringLiteral(
     "Nothing shows that %1 is whole: it lacks the line that Tavelin writes at the end of a record's first lines, as a "
     "record cut short while they were written does, or one from an earlier version of Tavelin.");
-const QString kForeign = QStringLiteral("%1 was not written for these palettes.");
+const QString kUnknownLines = QStringLiteral("%1 holds lines that Tavelin does not write.");
+const QString kForFolderHereBefore = QStringLiteral(
+    "%1 was written for the data folder that stood here when the move began; the folder here now is another one, "
+    "restored or copied since.");
+const QString kBeforeFolderMoved =
+    QStringLiteral("%1 was written when this data folder was at %2, before it was moved or copied here.");
+const QString kForAnotherFolder =
+    QStringLiteral("%1 was written for the data folder at %2, which is another one and still there.");
 const QString kWasMoving = QStringLiteral(" It was moving %1 (%2) to %3 (%4).");
 const QString kWasCopying = QStringLiteral(" It was copying %1 (%2) to %3 (%4).");
 const QString kWasSaving = QStringLiteral(" It was saving the palettes to %1.");
@@ -128,6 +135,8 @@ struct Reading {
   // Refused only for a link on the way: a deletion's record that a save has made spent since
   // goes all the same.
   bool throughLink = false;
+  // Refused for good: what the user may do, told after the entries it names.
+  QString advice = {};
 };
 
 enum class Where { Back, Moved, Gone, Unknown };
@@ -267,6 +276,26 @@ std::optional<fs::path> strangeName(const Facts& f) {
   return std::nullopt;
 }
 
+// The record's paths inside the data folder it was written for, moved to the same places in
+// this one.
+void rebase(Facts& f, const fs::path& writtenFor, const fs::path& dataFolder) {
+  const auto move = [&](fs::path& p) {
+    if (below(p, writtenFor)) p = dataFolder / p.lexically_relative(writtenFor);
+  };
+  for (fs::path* p : {&f.from, &f.to}) move(*p);
+  for (std::vector<fs::path>* paths : {&f.asides, &f.temps, &f.aims, &f.placeholders})
+    for (fs::path& p : *paths) move(p);
+  for (auto& [first, second] : f.linked) {
+    move(first);
+    move(second);
+  }
+  for (Relink& r : f.relinks) {
+    move(r.fresh);
+    move(r.link);
+  }
+  if (f.kept) move(f.kept->first);
+}
+
 // What the record's move was doing, and whether each entry it names is there now.
 QString whatItWasDoing(const Facts& f) {
   if (f.kind == "save") return kWasSaving.arg(shown(f.to));
@@ -305,7 +334,7 @@ std::optional<Facts> whatIsMoved(const MoveRecord::Record& record, const fs::pat
 
 Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
   const auto& lines = record.lines;
-  const auto foreign = [&] { return Reading{std::nullopt, kForeign.arg(shown(record.file))}; };
+  const auto foreign = [&] { return Reading{std::nullopt, kUnknownLines.arg(shown(record.file)), false, kMayDelete}; };
   std::optional<Facts> begun = whatIsMoved(record, currentDesktop);
   if (lines.size() < 3 || !begun) return foreign();
   Facts& f = *begun;
@@ -367,13 +396,27 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
     }
   }
 
-  // Written for this data folder, as it is: another, or this one restored or copied, holds
-  // other entries under the same names.
+  // Written for this data folder, as it is: another, or this one restored, copied or moved,
+  // holds other entries under the same names, or the same under others.
   const fs::path& dataFolder = MoveRecord::dataFolder();
   const std::optional<Identity> dataId = data.words.size() == 2 ? identityFromWord(data.words[1].native()) : std::nullopt;
-  if (data.verb != "data" || data.words.size() != 2 || data.words[0] != dataFolder || !dataId ||
-      dataId != folderIdentity(dataFolder))
-    return Reading{f, kForeign.arg(shown(record.file))};
+  if (data.verb != "data" || !dataId) return foreign();
+  const fs::path& writtenFor = data.words[0];
+  const std::optional<Identity> here = folderIdentity(dataFolder);
+  if (!here) fail(QStringLiteral("Could not look at %1: %2").arg(shown(dataFolder), reason(errno)));
+  if (writtenFor != dataFolder || dataId != here) {
+    QString why;
+    if (writtenFor == dataFolder) {
+      why = kForFolderHereBefore.arg(shown(record.file));
+    } else if (dataId != here && folderIdentity(writtenFor) == dataId) {
+      why = kForAnotherFolder.arg(shown(record.file), shown(writtenFor));
+    } else {
+      // Its entries are this folder's now, where they were inside the folder it names.
+      rebase(f, writtenFor, dataFolder);
+      why = kBeforeFolderMoved.arg(shown(record.file), shown(writtenFor));
+    }
+    return Reading{f, why + whatItWasDoing(f), false, kMayDelete};
+  }
   if (const std::optional<fs::path> p = outOfPlace(f, dataFolder))
     return Reading{f, kStrange.arg(shown(record.file), shown(*p))};
   if (const std::optional<fs::path> p = strangeName(f)) return Reading{f, kStrange.arg(shown(record.file), shown(*p))};
@@ -854,7 +897,7 @@ Outcome examine(const fs::path& desktop, bool act) {
         }
       }
       if (!reading.refusal.isEmpty() && !spentDeletion) {
-        leftAlone(reading.refusal, facts);
+        leftAlone(reading.refusal, facts, reading.advice);
         if (reading.throughLink) reserveFor(*facts);
         continue;
       }

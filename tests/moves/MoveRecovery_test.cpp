@@ -505,8 +505,15 @@ TEST_F(RecordsLeftAloneTest, RecordsThatCannotBeShownToBeItsOwnAreLeftAlone) {
   const fs::path usersAside = root / "data/ButtonPictures/P05.tavelin-moving";
   const QString advice =
       " Tavelin never acts on this record: once you have looked at what it names, you may delete the record.";
-  const auto foreign = [&](std::vector<fs::path> entries = {}) {
-    return [=](const fs::path& file) { return naming(text(file) + " was not written for these palettes.", entries); };
+  // Written for another data folder, or for this one elsewhere or before: where the palette's
+  // folder and the place it was being sent stand now in this one.
+  const auto writtenFor = [&](QString why, std::vector<fs::path> entries) {
+    return [=, from = source, to = deleted](const fs::path& file) {
+      return naming(text(file) + why + " It was moving " + text(from) + " (there now) to " + text(to) +
+                        " (not there now).",
+                    entries) +
+             advice;
+    };
   };
   const auto notWhole = [&](const fs::path& file) {
     return "Nothing shows that " + text(file) + " is whole: it lacks the line that Tavelin writes at the end of a "
@@ -533,10 +540,28 @@ TEST_F(RecordsLeftAloneTest, RecordsThatCannotBeShownToBeItsOwnAreLeftAlone) {
          fs::create_directories(root / "other");
          return preamble("move", source, deleted, identityWord(source), root / "other") + "across\nplaced\n";
        },
-       foreign({usersAside})},
+       writtenFor(" was written for the data folder at " + text(root / "other") + ", which is another one and still there.",
+                  {usersAside})},
       {"its data folder restored from a backup",
        [&] { return preamble("move", source, deleted, identityWord(source), {}, "1:1") + "across\nplaced\n"; },
-       foreign({usersAside})},
+       writtenFor(" was written for the data folder that stood here when the move began; the folder here now is another "
+                  "one, restored or copied since.",
+                  {usersAside})},
+      // Its paths inside that folder are told as they are in this one.
+      {"its data folder moved here since",
+       [&] {
+         const fs::path old = root / "old data";
+         return preamble("move", old / "ButtonPictures/P05", deleted, identityWord(source), old,
+                         identityWord(root / "data", true)) +
+                "across\naside " + encoded(old / "ButtonPictures/P05.tavelin-moving") + "\n";
+       },
+       writtenFor(" was written when this data folder was at " + text(root / "old data") +
+                      ", before it was moved or copied here.",
+                  {usersAside})},
+      {"its data folder copied here from a place where nothing is now",
+       [&] { return preamble("move", source, deleted, identityWord(source), root / "gone", "1:1") + "across\n"; },
+       writtenFor(" was written when this data folder was at " + text(root / "gone") + ", before it was moved or copied here.",
+                  {usersAside})},
       {"a folder of the user's outside the program's folders",
        [&] {
          fs::create_directories(keep.parent_path() / "keep.tavelin-moving");
@@ -636,6 +661,9 @@ TEST_F(RecordsLeftAloneTest, RecordsThatCannotBeShownToBeItsOwnAreLeftAlone) {
       {"an empty file named like a record", [] { return std::string(); },
        [&](const fs::path& file) { return text(file) + " is not a record of Tavelin's."; }},
       {"a record's first line with stray lines", [] { return std::string("Tavelin move record\nmove\nplaced\n"); }, notWhole},
+      {"a record whose lines Tavelin does not write",
+       [&] { return preamble("move", source, deleted, identityWord(source)) + "across\nunheard of\n"; },
+       [&](const fs::path& file) { return text(file) + " holds lines that Tavelin does not write." + advice; }},
       // A step removes only what it made: a link step only a link that leads where the record
       // says, whatever identity the entry bears.
       {"a link step over a picture with its true identity",
