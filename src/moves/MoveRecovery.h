@@ -8,7 +8,8 @@
 // Puts right, at start, every move, copy and save that a kill or a power cut stopped half way,
 // as their records tell: a move whose copy was in place is finished, any other is undone, so
 // that each entry is whole, once, under its own name. A record acts only on proof:
-// - it was written for this data folder, and each kind acts only where its kind of move
+// - its head is whole, and it was written for this data folder as it is (not a copy, nor
+//   before it moved); each kind acts only where its kind of move
 //   does (a deletion from a palette's picture folder to "DeletedPalettePictures" on the
 //   Desktop it was written for; a picture to that Desktop or the folders made there; Add
 //   Picture's copy into a picture folder; a save beside the state file), reaching every path
