@@ -52,7 +52,7 @@ const QString kMovesWaiting = QStringLiteral(
 const QString kSavesPutRight = QStringLiteral("When Tavelin was stopped last time, it was saving the palettes:");
 const QString kUnaccounted = QStringLiteral(
     "These entries carry names that Tavelin gives its own entries only while it moves or saves them, and no record "
-    "tells what they are. They are yours to look at, keep or delete; Tavelin never touches them:");
+    "tells what they are. They are yours to look at, keep or delete; Tavelin never touches them.");
 const QString kOpenLogLine = QStringLiteral("Exception: App: Opening");
 const QString kProgramStartLogLine = QStringLiteral("Exception - main: %1");
 const QString kProgramStartMessage = QStringLiteral("Tavelin cannot go on and closes: %1");

@@ -38,7 +38,8 @@ const QString kKeptPicturesGone = QStringLiteral(
 const QString kSpentListed = QStringLiteral(
     "%1 deleted the palette %2 (%3) and moved its pictures to %4, but the palettes were saved since with the palette "
     "in them, so it no longer acts: the palette stays, without those pictures. Delete the palette again, or move "
-    "its pictures back, and this record is removed at the next start.");
+    "its pictures back, and this record is removed at the next start%5.");
+const QString kThatCanLock = QStringLiteral(" that can lock the data folder");
 const QString kNotDeletedUnread = QStringLiteral(
     "The palette %1 is not deleted: the palettes file, against which the deletion is recorded, cannot be read now. %2");
 const QString kWaiting = QStringLiteral(
@@ -88,14 +89,14 @@ void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop,
   // One record for the whole deletion, its move included, that acts only on the palettes as
   // they are saved now: a save since holds the list without the palette.
   MoveRecord::Writer record("delete", folder.fsPath(), childOf(target, paletteName).fsPath());
+  try {
+    record.inHead("state", {EntryTree::versionOf(childOf(dataFolder, KM::stateFileName).fsPath())});
+  } catch (const IOException& error) {
+    throw IOException(kNotDeletedUnread.arg(paletteName, EntryTree::asSentence(error.message())));
+  }
+  if (!alias.isEmpty()) record.inHead("alias", {std::filesystem::path(alias.toUtf8().toStdString())});
   record.begin();
   try {
-    try {
-      record.note("state", {EntryTree::versionOf(childOf(dataFolder, KM::stateFileName).fsPath())});
-    } catch (const IOException& error) {
-      throw IOException(kNotDeletedUnread.arg(paletteName, EntryTree::asSentence(error.message())));
-    }
-    if (!alias.isEmpty()) record.note("alias", {std::filesystem::path(alias.toUtf8().toStdString())});
     // Any entry there takes the name, a link to nothing included, also one that appears
     // meanwhile: the folder then goes one level deeper.
     if (target.child(paletteName).entryStands() || MoveRecord::reserved(childOf(target, paletteName).fsPath()) ||
@@ -184,7 +185,9 @@ void finishInterrupted(MoveRecovery::Outcome& outcome) {
         // until the user deletes it again or takes its pictures back.
         if (slot >= 0 && deletion.picturesStand && !deletion.alias.isEmpty() &&
             alias.compare(deletion.alias, Qt::CaseInsensitive) == 0) {
-          outcome.notActedOn << kSpentListed.arg(EntryTree::shown(deletion.record), deletion.palette, alias, sent);
+          // A start that acts on nothing keeps the record, whatever is done meanwhile.
+          outcome.notActedOn << kSpentListed.arg(EntryTree::shown(deletion.record), deletion.palette, alias, sent,
+                                                 deletion.recordStays ? kThatCanLock : QString());
           continue;
         }
         break;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 #include <variant>
 
@@ -23,6 +24,8 @@ using namespace EntryTree;
 namespace {
 
 const std::string kHeader = "Tavelin move record";
+// The head's last line, written before the head is given a record's name.
+const std::string kHeadEnd = "end-of-head";
 const std::string kFilePrefix = "move-";
 const std::string kFileSuffix = ".txt";
 const std::string kFolderName = "MovesInProgress";
@@ -40,20 +43,11 @@ const QString kFolderIsLink = QStringLiteral("it is a link, and Tavelin reads it
 const QString kMayWait = QStringLiteral(
     " Moves that Tavelin was making when it was stopped may be waiting there; Tavelin puts them right at a start "
     "that can read it.");
-const QString kSaveWouldUndoUnread = QStringLiteral(
-    "The records of the moves Tavelin was making when it was last stopped, in %1, cannot all be read now, and one "
-    "of them may be a palette's deletion that saving the palettes now would undo. Start Tavelin again once they "
-    "can be read; it puts them right first.");
-const QString kSaveWouldUndo = QStringLiteral(
-    "The deletion of a palette that Tavelin was making when it was last stopped, recorded in %1, has not been put "
-    "right yet, and saving the palettes now would undo it. Start Tavelin again; it puts the deletion right first.");
 
 struct Settings {
   fs::path dataFolder;
   std::vector<fs::path> awaitingSave;
-  bool unsettled = false;
   bool unseen = false;
-  std::vector<fs::path> settled;
   std::vector<fs::path> reserved;
 };
 
@@ -126,6 +120,55 @@ std::string lineOf(const std::string& verb, const std::vector<fs::path>& paths) 
   return line.append(1, '\n');
 }
 
+// Whether the text holds only what a word of a head can: an encoded path, an identity, a version.
+bool isWordText(const std::string& word) {
+  return std::all_of(word.begin(), word.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("-._~/%:").find(c) != std::string_view::npos;
+  });
+}
+
+// Whether the line has a form that the head's line at that place takes: whole, or, where it is
+// not, the start of one.
+bool fitsHead(size_t index, const std::string& line, bool whole) {
+  if (index == 0) return whole ? line == kHeader : kHeader.starts_with(line);
+  struct Form {
+    std::string_view verb;
+    size_t words;
+  };
+  static const std::vector<Form> kinds{{"move", 2}, {"copy", 2}, {"delete", 2}, {"save", 2}};
+  static const std::vector<Form> data{{"data", 2}};
+  static const std::vector<Form> source{{"source", 1}};
+  static const std::vector<Form> rest{{"desktop", 1}, {"via", 3}, {"state", 1}, {"alias", 1}, {kHeadEnd, 0}};
+  const std::vector<Form>& forms = index == 1 ? kinds : index == 2 ? data : index == 3 ? source : rest;
+  std::vector<std::string> parts;
+  for (size_t start = 0, space;; start = space + 1) {
+    space = line.find(' ', start);
+    parts.push_back(line.substr(start, space == std::string::npos ? std::string::npos : space - start));
+    if (space == std::string::npos) break;
+  }
+  const size_t words = parts.size() - 1;
+  for (const Form& form : forms) {
+    if (!whole && words == 0 && form.verb.starts_with(parts[0])) return true;
+    if (parts[0] != form.verb || words > form.words || (whole && words != form.words)) continue;
+    if (std::all_of(parts.begin() + 1, parts.end(), isWordText)) return true;
+  }
+  return false;
+}
+
+// Whether the text is a head as the program writes it, or the start of one: line by line the
+// header, then lines of the head's own forms, nothing after its last line.
+bool isHeadSoFar(const std::string& text) {
+  size_t index = 0, start = 0;
+  bool ended = false;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, ++index) {
+    const std::string line = text.substr(start, end - start);
+    if (ended || !fitsHead(index, line, true)) return false;
+    ended = index > 3 && line == kHeadEnd;
+  }
+  return start == text.size() || (!ended && fitsHead(index, text.substr(start), false));
+}
+
 QString doneWord(const std::string& kind) {
   if (kind == "copy") return QStringLiteral("copied");
   if (kind == "delete") return QStringLiteral("deleted");
@@ -169,10 +212,14 @@ std::variant<Record, Unread> readRecord(int folderFd, const fs::path& file) {
   std::vector<std::string> lines;
   for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     lines.push_back(text.substr(start, end - start));
-  // A record gets its name only once its head is whole: a file named like one that does not
-  // begin with a whole head is not the program's.
-  if (lines.size() < 4 || lines.front() != kHeader) return Unread{kNotARecord.arg(shown(file)), false};
+  // Cut short inside its header, it is a record all the same, though one that names nothing.
+  if (!text.empty() && lines.empty() && kHeader.starts_with(text)) return record;
+  if (lines.empty() || lines.front() != kHeader) return Unread{kNotARecord.arg(shown(file)), false};
+  // A record gets its name only once its head is whole, and the head's last line says it is.
+  const auto headEnd = std::find(lines.begin(), lines.end(), kHeadEnd);
+  record.whole = headEnd != lines.end() && headEnd - lines.begin() > 3;
   for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines.begin() + static_cast<std::ptrdiff_t>(i) == headEnd) continue;
     Line line;
     size_t start = 0;
     for (size_t space; start <= lines[i].size(); start = space + 1) {
@@ -200,7 +247,7 @@ int removeRecord(const fs::path& file) {
 
 }  // namespace
 
-void setDataFolder(const fs::path& dataFolder) { settings() = Settings{dataFolder, {}, false, false, {}, {}}; }
+void setDataFolder(const fs::path& dataFolder) { settings() = Settings{dataFolder, {}, false, {}}; }
 const fs::path& dataFolder() { return settings().dataFolder; }
 fs::path folder() { return dataFolder().empty() ? fs::path() : dataFolder() / kFolderName; }
 
@@ -210,6 +257,8 @@ Writer::Writer(std::string kind, fs::path from, fs::path to)
 Writer::~Writer() {
   if (fd_ >= 0) ::close(fd_);
 }
+
+void Writer::inHead(const std::string& verb, const std::vector<fs::path>& paths) { headLines_ += lineOf(verb, paths); }
 
 void Writer::begin() {
   if (!folder().empty() && fd_ < 0) create();
@@ -258,7 +307,9 @@ void Writer::create() {
     head += lineOf("desktop", {desktop});
   } catch (const std::exception&) {
   }
-  head += waysThroughLinks(desktop);
+  head += waysThroughLinks(desktop) + headLines_ + lineOf(kHeadEnd, {});
+  // Only a head of the forms a start takes for one is written: one a stop leaves then goes.
+  if (!isHeadSoFar(head)) refuse(EINVAL);
 
   // The head is written whole under a name of its own, then given a record's name, so that a
   // file named like a record is a whole record or none of the program's.
@@ -351,7 +402,8 @@ void Writer::finish() {
 
 namespace {
 
-// A head that a stop left under the name it is written under first: it announced no step.
+// A head that a stop left under the name it is written under first: it announced no step. Only
+// what the program writes there is taken for one, never another text that begins alike.
 bool isLeftHead(int folderFd, const std::string& name) {
   struct stat st {};
   if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
@@ -361,8 +413,7 @@ bool isLeftHead(int folderFd, const std::string& name) {
   if (fd.get() < 0) return false;
   std::string text(static_cast<size_t>(st.st_size), '\0');
   if (::read(fd.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
-  const std::string header = kHeader + "\n";
-  return text.rfind(header, 0) == 0 || header.rfind(text, 0) == 0;
+  return isHeadSoFar(text);
 }
 
 }  // namespace
@@ -436,25 +487,7 @@ void awaitSave(const fs::path& file) {
   if (!file.empty()) settings().awaitingSave.push_back(file);
 }
 
-void startFindings(bool unsettled, bool unseen, std::vector<fs::path> settled) {
-  settings().unsettled = unsettled;
-  settings().unseen = unseen;
-  settings().settled = std::move(settled);
-}
-
-std::optional<QString> whatASaveWouldUndo() {
-  if (!settings().unsettled) return std::nullopt;
-  const Found now = left();
-  if (now.unseen) return kSaveWouldUndoUnread.arg(shown(folder()));
-  const auto among = [](const std::vector<fs::path>& files, const fs::path& file) {
-    return std::find(files.begin(), files.end(), file) != files.end();
-  };
-  for (const Record& record : now.records)
-    if (record.lines.front().verb == "delete" && !among(settings().settled, record.file) &&
-        !among(settings().awaitingSave, record.file))
-      return kSaveWouldUndo.arg(shown(record.file));
-  return std::nullopt;
-}
+void startFindings(bool unseen) { settings().unseen = unseen; }
 
 void reserve(const fs::path& place) {
   if (!place.empty()) settings().reserved.push_back(place.lexically_normal());

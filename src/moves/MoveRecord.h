@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +25,10 @@ const fs::path& dataFolder();
 fs::path folder();
 
 // One move's, copy's, deletion's or save's record, written as it goes: the file, and then each
-// line, reach the disk before the step that the line announces. Its first lines say what is
-// moved where, for which data folder, which entry the source is and which Desktop the move
-// was made for. Raises IOException when it cannot be written, before that step.
+// line, reach the disk before the step that the line announces. Its head says what is moved
+// where, for which data folder, which entry the source is and which Desktop the move was made
+// for, and ends with a line that marks it whole. Raises IOException when it cannot be
+// written, before that step.
 class Writer {
  public:
   // kind "move", "copy", "delete" or "save"; the record is made by the first note, or by
@@ -38,6 +38,9 @@ class Writer {
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
+  // A line of the head, which only a record with its whole head holds; before begin() or the
+  // first note.
+  void inHead(const std::string& verb, const std::vector<fs::path>& paths);
   void begin();
   void note(const std::string& verb, const std::vector<fs::path>& paths = {});
   void note(const std::string& verb, const Identity& id);
@@ -58,6 +61,7 @@ class Writer {
 
   std::string kind_;
   fs::path from_, to_, file_;
+  std::string headLines_;
   int fd_ = -1;
   bool broken_ = false;
   bool keep_ = false;
@@ -70,9 +74,13 @@ struct Line {
 
 struct Record {
   fs::path file;
-  // Only the whole lines: a line cut short by a kill announced a step that never began.
-  // Empty when the record was stopped before its first line was whole.
+  // Only the whole lines after the header: a line cut short by a kill announced a step that
+  // never began. The line that ends the head is not among them.
   std::vector<Line> lines;
+  // Its head is whole: it ends with the line written before the record had its name. Nothing
+  // shows what a record without it was doing (it was cut short, or written by an earlier
+  // version of the program), so it is never acted on.
+  bool whole = false;
   long long birth = 0;     // when the record was made, in nanoseconds; 0 where unknown
   long long modified = 0;  // when its last line was written
 };
@@ -101,13 +109,8 @@ void append(const fs::path& file, const std::string& verb, const std::vector<fs:
 void awaitSave(const fs::path& file);
 void stateSaved();
 
-// What this start made of the records left: whether some could not be read or were not put
-// right, and the records it read and settled. A save makes a deletion's record spent, so it is
-// refused while it would make one spent that this run has neither settled nor written.
-void startFindings(bool unsettled, bool unseen, std::vector<fs::path> settled);
-// Why a save now would undo a stopped deletion that this run has not put right; nothing when
-// it would not. The records are looked at again: what could not be read at start may be now.
-std::optional<QString> whatASaveWouldUndo();
+// What this start made of the records left: whether some could not be read.
+void startFindings(bool unseen);
 
 // The places that moves waiting for a later start still name: no window makes an entry there,
 // or a move there would take the place the waiting one puts its entry back in.

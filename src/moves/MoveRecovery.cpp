@@ -57,7 +57,25 @@ const QString kUnresolved = QStringLiteral("%1 could not be put right: %2 Taveli
 const QString kUnreachable = QStringLiteral("%1 cannot be reached now.");
 const QString kNoNameBack = QStringLiteral("%1 could not get its name back from %2: %3.");
 // Records left alone.
-const QString kForeign = QStringLiteral("%1 was not written for these palettes.");
+const QString kNotWhole = QStringLiteral(
+    "Nothing shows that %1 is whole: it lacks the line that Tavelin writes at the end of a record's first lines, as a "
+    "record cut short while they were written does, or one from an earlier version of Tavelin.");
+const QString kUnknownLines = QStringLiteral("%1 holds lines that Tavelin does not write.");
+const QString kForFolderHereBefore = QStringLiteral(
+    "%1 was written for the data folder that stood here when the move began; the folder here now is another one, "
+    "restored or copied since.");
+const QString kBeforeFolderMoved =
+    QStringLiteral("%1 was written when this data folder was at %2, before it was moved or copied here.");
+const QString kForAnotherFolder =
+    QStringLiteral("%1 was written for the data folder at %2, which is another one and still there.");
+const QString kWasMoving = QStringLiteral(" It was moving %1 (%2) to %3 (%4).");
+const QString kWasCopying = QStringLiteral(" It was copying %1 (%2) to %3 (%4).");
+const QString kWasSaving = QStringLiteral(" It was saving the palettes to %1.");
+const QString kThereNow = QStringLiteral("there now");
+const QString kNotThereNow = QStringLiteral("not there now");
+const QString kCannotLook = QStringLiteral("cannot be looked at now");
+const QString kMayDelete =
+    QStringLiteral(" Tavelin never acts on this record: once you have looked at what it names, you may delete the record.");
 const QString kStrange = QStringLiteral("%1 names %2, which is not one of Tavelin's own.");
 const QString kThroughLink =
     QStringLiteral("%1 names %2, which is reached through a link; Tavelin does not follow one there.");
@@ -67,8 +85,16 @@ const QString kLinkChanged = QStringLiteral(
 const QString kLinkGone = QStringLiteral(
     "%1 names %2, which was reached through a link that is no longer there; it led to %3, and Tavelin does not act "
     "there.");
-const QString kSpent = QStringLiteral("%1 was written before the palettes were last saved, so it no longer acts.");
+const QString kSpent = QStringLiteral(
+    "%1 was deleting the palette %2 when Tavelin was stopped, and the palettes were saved since, so the deletion was "
+    "not finished and the record no longer acts.");
 const QString kOwnEntries = QStringLiteral(" These entries under Tavelin's own names stay where they are: %1.");
+// Entries under the program's own names that no record accounts for.
+const QString kLeftoverFolder = QStringLiteral("%1 is a folder.");
+const QString kLeftoverFile = QStringLiteral("%1 is a file.");
+const QString kLeftoverLink = QStringLiteral("%1 is a link.");
+const QString kLeftoverOther = QStringLiteral("%1 is neither a file, a folder nor a link.");
+const QString kLeftoverUnseen = QStringLiteral("%1 cannot be looked at now.");
 const QString kNotLookedThrough =
     QStringLiteral("Tavelin could not look through %1 for entries it may have left there when it was stopped: %2");
 // Records waiting for a start that holds the data folder.
@@ -118,13 +144,15 @@ struct Facts {
 // A record read: its facts, and why it is not acted on where it is not; no facts when it is not
 // one of this data folder's moves at all.
 struct Reading {
-  std::optional<Facts> facts;
-  QString refusal;
+  std::optional<Facts> facts = {};
+  QString refusal = {};
   // Refused only for a link on the way: a deletion's record that a save has made spent since
   // goes all the same.
   bool throughLink = false;
   // A link on the way leads nowhere now: the record waits for its disk.
   QString unreachable = {};
+  // Refused for good: what the user may do, told after the entries it names.
+  QString advice = {};
 };
 
 // SentAway: the move had sent the entry, and the user has taken what it sent away since.
@@ -321,29 +349,70 @@ std::optional<fs::path> strangeName(const Facts& f) {
   return std::nullopt;
 }
 
+// The record's paths inside the data folder it was written for, moved to the same places in
+// this one.
+void rebase(Facts& f, const fs::path& writtenFor, const fs::path& dataFolder) {
+  const auto move = [&](fs::path& p) {
+    if (below(p, writtenFor)) p = dataFolder / p.lexically_relative(writtenFor);
+  };
+  for (fs::path* p : {&f.from, &f.to}) move(*p);
+  for (std::vector<fs::path>* paths : {&f.asides, &f.temps, &f.aims, &f.placeholders})
+    for (fs::path& p : *paths) move(p);
+  for (auto& [first, second] : f.linked) {
+    move(first);
+    move(second);
+  }
+  for (Relink& r : f.relinks) {
+    move(r.fresh);
+    move(r.link);
+  }
+  if (f.kept) move(f.kept->first);
+}
+
+// What the record's move was doing, and whether each entry it names is there now.
+QString whatItWasDoing(const Facts& f) {
+  if (f.kind == "save") return kWasSaving.arg(shown(f.to));
+  const auto now = [](const fs::path& p) {
+    try {
+      return standsKnown(p) ? kThereNow : kNotThereNow;
+    } catch (const IOException&) {
+      return kCannotLook;
+    }
+  };
+  return (f.kind == "copy" ? kWasCopying : kWasMoving).arg(shown(f.from), now(f.from), shown(f.target()), now(f.target()));
+}
+
 std::optional<std::string> wordOf(const MoveRecord::Line& line) {
   if (line.words.size() != 1) return std::nullopt;
   return line.words[0].native();
 }
 
-Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
-  const auto& lines = record.lines;
-  const auto foreign = [&] { return Reading{std::nullopt, kForeign.arg(shown(record.file))}; };
-  if (lines.size() < 3) return foreign();
-
-  Facts f;
-  f.record = record.file;
-  f.recordBirth = record.birth;
-  f.recordModified = record.modified;
-  const MoveRecord::Line& what = lines[0];
-  const MoveRecord::Line& data = lines[1];
-  const MoveRecord::Line& source = lines[2];
+// What its first line says: which kind of move, from where to where.
+std::optional<Facts> whatIsMoved(const MoveRecord::Record& record, const fs::path& currentDesktop) {
+  if (record.lines.empty()) return std::nullopt;
+  const MoveRecord::Line& what = record.lines.front();
   if ((what.verb != "move" && what.verb != "copy" && what.verb != "delete" && what.verb != "save") ||
       what.words.size() != 2)
-    return foreign();
+    return std::nullopt;
+  Facts f;
   f.kind = what.verb;
   f.from = what.words[0];
   f.to = what.words[1];
+  f.desktop = currentDesktop;
+  f.record = record.file;
+  f.recordBirth = record.birth;
+  f.recordModified = record.modified;
+  return f;
+}
+
+Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
+  const auto& lines = record.lines;
+  const auto foreign = [&] { return Reading{.facts = std::nullopt, .refusal = kUnknownLines.arg(shown(record.file)), .advice = kMayDelete}; };
+  std::optional<Facts> begun = whatIsMoved(record, currentDesktop);
+  if (lines.size() < 3 || !begun) return foreign();
+  Facts& f = *begun;
+  const MoveRecord::Line& data = lines[1];
+  const MoveRecord::Line& source = lines[2];
   if (source.verb != "source") return foreign();
   const std::optional<std::string> sourceWord = wordOf(source);
   if (sourceWord && *sourceWord == "none" && f.kind == "save") {
@@ -352,7 +421,6 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
   } else {
     return foreign();
   }
-  f.desktop = currentDesktop;
 
   fs::path target = f.to;
   for (size_t i = 3; i < lines.size(); ++i) {
@@ -401,13 +469,27 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
     }
   }
 
-  // Written for this data folder, as it is: another, or this one restored or copied, holds
-  // other entries under the same names.
+  // Written for this data folder, as it is: another, or this one restored, copied or moved,
+  // holds other entries under the same names, or the same under others.
   const fs::path& dataFolder = MoveRecord::dataFolder();
   const std::optional<Identity> dataId = data.words.size() == 2 ? identityFromWord(data.words[1].native()) : std::nullopt;
-  if (data.verb != "data" || data.words.size() != 2 || data.words[0] != dataFolder || !dataId ||
-      dataId != folderIdentity(dataFolder))
-    return Reading{f, kForeign.arg(shown(record.file))};
+  if (data.verb != "data" || !dataId) return foreign();
+  const fs::path& writtenFor = data.words[0];
+  const std::optional<Identity> here = folderIdentity(dataFolder);
+  if (!here) fail(QStringLiteral("Could not look at %1: %2").arg(shown(dataFolder), reason(errno)));
+  if (writtenFor != dataFolder || dataId != here) {
+    QString why;
+    if (writtenFor == dataFolder) {
+      why = kForFolderHereBefore.arg(shown(record.file));
+    } else if (dataId != here && folderIdentity(writtenFor) == dataId) {
+      why = kForAnotherFolder.arg(shown(record.file), shown(writtenFor));
+    } else {
+      // Its entries are this folder's now, where they were inside the folder it names.
+      rebase(f, writtenFor, dataFolder);
+      why = kBeforeFolderMoved.arg(shown(record.file), shown(writtenFor));
+    }
+    return Reading{.facts = f, .refusal = why + whatItWasDoing(f), .advice = kMayDelete};
+  }
   if (const std::optional<fs::path> p = outOfPlace(f, dataFolder))
     return Reading{f, kStrange.arg(shown(record.file), shown(*p))};
   if (const std::optional<fs::path> p = strangeName(f)) return Reading{f, kStrange.arg(shown(record.file), shown(*p))};
@@ -418,7 +500,7 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
     for (const auto& [anchor, p] : pairs)
       if (const std::optional<QString> refused = wayRefused(f, anchor, p)) return Reading{f, *refused, true};
   } catch (const OutOfReach& away) {
-    return Reading{f, {}, false, away.why};
+    return Reading{.facts = f, .unreachable = away.why};
   }
   return Reading{f, {}};
 }
@@ -491,6 +573,7 @@ std::vector<fs::path> asideNamed(const Facts& f) {
   for (const fs::path& entry : entriesOf(*folder))
     if (const fs::path p = f.from.parent_path() / entry.filename(); isNameBeside(p, f.from, kAsideTag))
       named.push_back(p);
+  std::sort(named.begin(), named.end());
   return named;
 }
 
@@ -832,11 +915,20 @@ QString doneWord(const std::string& kind) {
   return QStringLiteral("moved");
 }
 
+// Which entry stands at the place, told of a leftover.
+QString leftoverAt(const fs::path& p) {
+  struct stat st {};
+  if (!lstatOk(p, st)) return kLeftoverUnseen.arg(shown(p));
+  if (S_ISDIR(st.st_mode)) return kLeftoverFolder.arg(shown(p));
+  if (S_ISREG(st.st_mode)) return kLeftoverFile.arg(shown(p));
+  if (S_ISLNK(st.st_mode)) return kLeftoverLink.arg(shown(p));
+  return kLeftoverOther.arg(shown(p));
+}
+
 // The entries under the program's own names where its moves put them, that no record left
 // accounts for; a folder that cannot be looked through is told as such.
 void findUnaccounted(const std::vector<fs::path>& desktops, const std::set<fs::path>& accounted, Outcome& outcome) {
-  QStringList found;
-  std::set<fs::path> seen;
+  std::set<fs::path> found, seen;
   // Each folder is listed once; with `inside`, the folders in it (not under those names) too.
   const std::function<void(const fs::path&, bool)> scan = [&](const fs::path& folder, bool inside) {
     struct stat st {};
@@ -845,7 +937,7 @@ void findUnaccounted(const std::vector<fs::path>& desktops, const std::set<fs::p
       if (!standsKnown(folder) || !lstatOk(folder, st) || !S_ISDIR(st.st_mode)) return;
       for (const fs::path& entry : entriesOf(folder)) {
         if (isOwnName(entry.filename().native())) {
-          if (!accounted.count(entry)) found << shown(entry);
+          if (!accounted.count(entry)) found.insert(entry);
         } else if (inside && lstatOk(entry, st) && S_ISDIR(st.st_mode)) {
           scan(entry, false);
         }
@@ -862,8 +954,7 @@ void findUnaccounted(const std::vector<fs::path>& desktops, const std::set<fs::p
     scan(desktop, false);
     scan(desktop / kDeletedFolder, true);
   }
-  found.sort();
-  outcome.unaccounted = found;
+  for (const fs::path& entry : found) outcome.unaccounted << leftoverAt(entry);
 }
 
 Deletion deletionOf(const Facts& f) {
@@ -884,23 +975,28 @@ void reserveFor(const Facts& f) {
   for (const fs::path& aim : f.aims) MoveRecord::reserve(aim);
 }
 
+// What a record without its whole head names, as far as its whole lines tell.
+std::optional<Facts> namedIn(const MoveRecord::Record& record, const fs::path& desktop) {
+  try {
+    if (const std::optional<Facts> f = read(record, desktop).facts) return f;
+  } catch (const std::exception&) {
+  }
+  return whatIsMoved(record, desktop);
+}
+
 Outcome examine(const fs::path& desktop, bool act) {
   Outcome outcome;
   MoveRecord::Found found = MoveRecord::left(act);
   outcome.notActedOn = found.unreadable;
   std::set<fs::path> accounted;
   std::vector<fs::path> desktops{desktop};
-  // Records read and settled at this start; anything else may still act, so that a save would
-  // make a deletion among them spent before it was put right.
-  std::vector<fs::path> settled;
-  bool unsettled = found.unseen || !act;
   const auto account = [&](const Facts& f) {
     for (const fs::path& p : ownEntriesStanding(f)) accounted.insert(p);
   };
-  const auto leftAlone = [&](const QString& why, const std::optional<Facts>& f) {
+  const auto leftAlone = [&](const QString& why, const std::optional<Facts>& f, const QString& advice = {}) {
     const std::vector<fs::path> entries = f ? ownEntriesStanding(*f) : std::vector<fs::path>{};
     for (const fs::path& p : entries) accounted.insert(p);
-    outcome.notActedOn << withEntries(why, entries);
+    outcome.notActedOn << withEntries(why, entries) + advice;
   };
   // Deletions last: a record written before deletions kept their move in their own record has
   // its move in another, which is put right first.
@@ -908,19 +1004,46 @@ Outcome examine(const fs::path& desktop, bool act) {
     return r.lines.empty() || r.lines.front().verb != "delete";
   });
   for (const MoveRecord::Record& record : found.records) {
+    if (!record.whole) {
+      const std::optional<Facts> named = namedIn(record, desktop);
+      leftAlone(kNotWhole.arg(shown(record.file)) + (named ? whatItWasDoing(*named) : QString()), named, kMayDelete);
+      continue;
+    }
     std::optional<Facts> facts;
     try {
       Reading reading = read(record, desktop);
       facts = reading.facts;
       if (facts && std::find(desktops.begin(), desktops.end(), facts->desktop) == desktops.end())
         desktops.push_back(facts->desktop);
-      // A deletion that a save has made spent no longer acts, wherever its entries are reached.
-      const bool spentDeletion = act && facts && facts->decidesPalette() &&
-                                 (reading.refusal.isEmpty() || reading.throughLink) && spent(*facts);
+      // A deletion that a save has made spent no longer acts, wherever its entries are reached;
+      // a start that acts on nothing tells it all the same, should the palettes file be read.
+      bool spentDeletion = false;
+      if (facts && facts->decidesPalette() && (reading.refusal.isEmpty() || reading.throughLink)) {
+        try {
+          spentDeletion = spent(*facts);
+        } catch (const std::exception&) {
+          if (act) throw;
+        }
+      }
       if (!reading.refusal.isEmpty() && !spentDeletion) {
-        leftAlone(reading.refusal, facts);
+        leftAlone(reading.refusal, facts, reading.advice);
         if (reading.throughLink) reserveFor(*facts);
-        settled.push_back(record.file);
+        continue;
+      }
+      if (spentDeletion) {
+        const std::vector<fs::path> entries = ownEntriesStanding(*facts);
+        if (!entries.empty()) {
+          const QString palette = shown(facts->from.filename()) +
+                                  (facts->alias.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(facts->alias));
+          leftAlone(kSpent.arg(shown(record.file), palette), facts, kMayDelete);
+        } else {
+          Deletion d = deletionOf(*facts);
+          d.decision = Deletion::Decision::Spent;
+          // Where they were sent, or gone from the palette's folder to a Desktop not there now.
+          d.picturesStand = standsKnown(facts->target()) || (!standsKnown(facts->from) && !standsKnown(facts->desktop));
+          d.recordStays = !act;
+          outcome.deletions.push_back(d);
+        }
         continue;
       }
       if (!act) {
@@ -928,19 +1051,6 @@ Outcome examine(const fs::path& desktop, bool act) {
                                                    : kWaiting.arg(shown(facts->from), doneWord(facts->kind), shown(facts->to));
         leftAlone(line, facts);
         reserveFor(*facts);
-        continue;
-      }
-      if (spentDeletion) {
-        const std::vector<fs::path> entries = ownEntriesStanding(*facts);
-        if (!entries.empty()) {
-          leftAlone(kSpent.arg(shown(record.file)), facts);
-        } else {
-          Deletion d = deletionOf(*facts);
-          d.decision = Deletion::Decision::Spent;
-          d.picturesStand = standsKnown(facts->target());
-          outcome.deletions.push_back(d);
-        }
-        settled.push_back(record.file);
         continue;
       }
       if (!reading.unreachable.isEmpty()) fail(reading.unreachable);
@@ -981,25 +1091,22 @@ Outcome examine(const fs::path& desktop, bool act) {
       if (result.where == Where::SentAway) account(*facts);
       (facts->kind == "save" ? outcome.saves : outcome.putRight) << result.once;
       outcome.stillLeft << result.eachTime;
-      settled.push_back(record.file);
     } catch (const NotOurs& strange) {
       leftAlone(kStrange.arg(shown(record.file), shown(strange.entry)), facts);
       if (facts) reserveFor(*facts);
-      settled.push_back(record.file);
     } catch (const std::exception& error) {
       // An I/O error, or one of the program's: what it proves is unknown, and the record stays.
       if (facts) {
         account(*facts);
         reserveFor(*facts);
       }
-      unsettled = true;
       const auto* ours = dynamic_cast<const RuntimeException*>(&error);
       const QString why = ours ? ours->message() : QString::fromLocal8Bit(error.what());
       outcome.stillLeft << kUnresolved.arg(shown(facts ? facts->from : record.file), asSentence(why));
     }
   }
   findUnaccounted(desktops, accounted, outcome);
-  MoveRecord::startFindings(unsettled, found.unseen, settled);
+  MoveRecord::startFindings(found.unseen);
   return outcome;
 }
 

@@ -8,7 +8,8 @@
 // Puts right, at start, every move, copy and save that a kill or a power cut stopped half way,
 // as their records tell: a move whose copy was in place is finished, any other is undone, so
 // that each entry is whole, once, under its own name. A record acts only on proof:
-// - it was written for this data folder, and each kind acts only where its kind of move
+// - its head is whole, and it was written for this data folder as it is (not a copy, nor
+//   before it moved); each kind acts only where its kind of move
 //   does (a deletion from a palette's picture folder to "DeletedPalettePictures" on the
 //   Desktop it was written for; a picture to that Desktop or the folders made there; Add
 //   Picture's copy into a picture folder; a save beside the state file), reaching every path
@@ -44,7 +45,8 @@ struct Deletion {
   fs::path folder;      // the palette's picture folder
   fs::path picturesAt;  // where its pictures were sent
   Decision decision = Decision::Waiting;
-  // Something of its move is still to be put right: the record stays, whatever is decided.
+  // Something of its move is still to be put right, or the start acts on nothing: the record
+  // stays, whatever is decided.
   bool recordStays = false;
   // The decision was told at an earlier start, which could not remove the record.
   bool alreadyTold = false;
@@ -63,7 +65,7 @@ struct Outcome {
   QStringList stillLeft;   // said at every start until it is put right
   QStringList notActedOn;  // records left as they are, and why, with the entries they name
   // Entries under the program's own names that no record accounts for, left where they are,
-  // and the folders that could not be looked through for them.
+  // each told in a sentence of its own, and the folders that could not be looked through for them.
   QStringList unaccounted;
   QStringList unlooked;
   std::vector<Deletion> deletions;

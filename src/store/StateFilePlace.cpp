@@ -134,7 +134,6 @@ Kept toKeep(const FolderItem& file) {
 }  // namespace
 
 Kept save(const FolderItem& file, const QString& text, bool toldAtNextStart) {
-  if (const std::optional<QString> undo = MoveRecord::whatASaveWouldUndo()) throw IOException(*undo);
   const Kept kept = toKeep(file);
   FileTools::writeWholeFile(file, text, true, kept.item.isNull() ? QString() : kept.item.name(), toldAtNextStart);
   // The file written is the one this run knows from now on.

@@ -35,8 +35,7 @@ struct Kept {
 };
 
 // Saves the palettes' text as the state file, recorded, so that a stop half way leaves nothing
-// the next start does not remove: refused while it would undo a stopped deletion this run has
-// not put right. The file this run read (its bytes, whatever its metadata or its inode number
+// the next start does not remove. The file this run read (its bytes, whatever its metadata or its inode number
 // now) is replaced, through a link where it is reached through one; what else stands there, a
 // link as the link, is kept aside under a stamped name in the same step, and with
 // `toldAtNextStart` the save's record stays, so that the next start tells where. A place that

@@ -60,15 +60,20 @@ class UnseenAtStartTest : public StartUpTest {
     const FolderItem file = App::current().appSupportFolder.child(KM::stateFileName);
     return StateFilePlace::save(file, text.value_or(QString())).item;
   }
-  // A Delete Palette of P01 that went through, and a kill before the save.
-  void deletedThenKilled() {
+  // A Delete Palette of P01 that went through, or that the fault stopped, and a kill before the save.
+  void deletedThenKilled(const EntryMove::Fault& fault = {}) {
     writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
     writeFile(data() + "/ButtonPictures/P01/05Face.png", "face");
+    writeFile(data() + "/ButtonPictures/P01/07Mail.png", "mail");
     App::current().Event_Open();
     KM::ActivatePalette(1);
-    PaletteDeletion::clearPictureFolder(App::current().appSupportFolder, FolderItem(homePath() + "/Desktop"), "P01",
-                                        "Work");
-    PaletteDeletion::freeSlot(1);
+    ScopedMoveFault scoped(fault);
+    try {
+      PaletteDeletion::clearPictureFolder(App::current().appSupportFolder, FolderItem(homePath() + "/Desktop"), "P01",
+                                          "Work");
+      PaletteDeletion::freeSlot(1);
+    } catch (const Killed&) {
+    }
   }
 };
 
@@ -371,8 +376,7 @@ TEST_F(UnseenAtStartTest, ASaveAtATerminationSignalAsksNothingAndItsNewsIsToldAt
 }
 
 // A deletion is recorded against the palettes file as read, and judged against it at the next
-// start: where it cannot be read, the deletion does not happen, or its record stays, and no
-// save undoes it before a start has put it right.
+// start: where it cannot be read, the deletion does not happen, or its record stays.
 TEST_F(UnseenAtStartTest, ADeletionIsNeverJudgedAgainstAPalettesFileThatCannotBeRead) {
   writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
   writeFile(data() + "/ButtonPictures/P01/05Face.png", "face");
@@ -404,7 +408,6 @@ TEST_F(UnseenAtStartTest, ADeletionIsNeverJudgedAgainstAPalettesFileThatCannotBe
   EXPECT_TRUE(messages[1].contains(data() + "/ButtonPictures/P01 could not be put right: Could not read " + state() +
                                    ": Input/output error. Tavelin tries again at its next start."))
       << messages[1].toStdString();
-  EXPECT_THROW(save(), IOException);
   EXPECT_EQ(readFile(state()), saved);
 
   freshRun();
@@ -415,53 +418,72 @@ TEST_F(UnseenAtStartTest, ADeletionIsNeverJudgedAgainstAPalettesFileThatCannotBe
   EXPECT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
 }
 
-// Records that cannot be read are moves that may be waiting: the user is told, and no save
-// makes a deletion among them spent before a start has put it right.
-TEST_F(UnseenAtStartTest, RecordsThatCannotBeReadAreToldAndNoSaveUndoesThem) {
+// No record costs the user a save: while a deletion stopped by a kill waits (no start can lock
+// the data folder, its records cannot be read, or the Desktop its pictures were sent to is
+// away), a change is saved all the same, and the next start tells that the deletion was not
+// finished, that its palette is listed, and where its pictures are.
+TEST_F(UnseenAtStartTest, NoRecordCostsASaveAndTheDeletionItLeavesIsTold) {
   const QString records = data() + "/MovesInProgress";
-  const QString told = records + ", the folder of these records, cannot be read: Input/output error. Moves that "
-                                 "Tavelin was making when it was stopped may be waiting there; Tavelin puts them right "
-                                 "at a start that can read it.";
-  {
-    SCOPED_TRACE("no record waits: once the folder can be read, the save goes on");
-    writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
-    {
-      ScopedMoveFault fault(failingLook(records));
-      App::current().Event_Open();
-    }
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].endsWith(told)) << messages[0].toStdString();
-    {
-      ScopedMoveFault fault(failingLook(records));
-      EXPECT_THROW(save(), IOException);
-    }
-    EXPECT_NO_THROW(save());
-  }
-  {
-    SCOPED_TRACE("a deletion waits");
+  const QString record = records + "/move-1.txt";
+  const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
+  const QString leftAlone = "Tavelin has not acted on these records of moves, and leaves each where it is:\n\n";
+  const QString spentListed = record + " deleted the palette P01 (Work) and moved its pictures to " + sent +
+                              ", but the palettes were saved since with the palette in them, so it no longer acts: the "
+                              "palette stays, without those pictures. Delete the palette again, or move its pictures "
+                              "back, and this record is removed at the next start";
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    EntryMove::Fault kill;                       // during the deletion
+    std::function<void()> meanwhile;             // after the kill
+    std::function<EntryMove::Fault()> unseen;    // during the start before the save, and the save
+    QStringList told;                            // at the start after the save
+    QString picture;                             // where the face picture is then
+  };
+  const Case cases[] = {
+      {"no start can lock the data folder", [&] { QDir().mkpath(data() + "/.Tavelin.lock"); }, {}, [] {},
+       [] { return EntryMove::Fault{}; },
+       {"Tavelin cannot lock its data folder " + data() + ", so it does not put right the moves that were stopped before "
+        "they had finished: another Tavelin may be making them. Each entry stays where it is until a start that can lock "
+        "the folder puts it right:\n\n" + spentListed + " that can lock the data folder."},
+       sent},
+      {"the records cannot be read", [] {}, {}, [] {}, [&] { return failingLook(records); },
+       {leftAlone + spentListed + "."}, sent},
+      {"the Desktop not there since a deletion across file systems", [] {}, acrossFileSystems,
+       [&] { QDir().rename(homePath() + "/Desktop", homePath() + "/Desktop-away"); }, [] { return EntryMove::Fault{}; },
+       {leftAlone + spentListed + "."}, homePath() + "/Desktop-away/DeletedPalettePictures/P01/05Face.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     freshRun(true);
-    deletedThenKilled();
-    const QByteArray saved = readFile(state());
+    QDir(homePath() + "/Desktop").removeRecursively();
+    QDir(homePath() + "/Desktop-away").removeRecursively();
+    c.prepare();
+    deletedThenKilled(c.kill);
+    c.meanwhile();
     freshRun();
     {
-      ScopedMoveFault fault(failingLook(records));
+      ScopedMoveFault fault(c.unseen());
       App::current().Event_Open();
     }
     EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
-    for (const bool stillUnreadable : {true, false}) {
-      ScopedMoveFault fault(stillUnreadable ? failingLook(records) : EntryMove::Fault{});
-      try {
-        save();
-        ADD_FAILURE() << "saved over a deletion that waits";
-      } catch (const IOException& error) {
-        EXPECT_TRUE(error.message().contains(stillUnreadable ? "cannot all be read now" : "has not been put right yet"))
-            << error.message().toStdString();
-      }
-      EXPECT_EQ(readFile(state()), saved);
+    KM::paleWinTitle = "This run's";
+    KM::paletteContentChange = true;
+    {
+      ScopedMoveFault fault(c.unseen());
+      EXPECT_NO_THROW(save());
     }
-    freshRun();
-    App::current().Event_Open();
-    EXPECT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
+    EXPECT_TRUE(readFile(state()).contains("This run's"));
+
+    for (int start = 0; start < 2; ++start) {
+      freshRun();
+      App::current().Event_Open();
+      EXPECT_EQ(messages, c.told);
+      EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
+      EXPECT_EQ(KM::paleWinTitle, "This run's");
+      EXPECT_TRUE(QFileInfo::exists(record));
+      EXPECT_TRUE(QFileInfo::exists(c.picture));
+    }
   }
 }
 
@@ -506,6 +528,7 @@ TEST_F(UnseenAtStartTest, ASpentDeletionIsToldWhileItsPaletteIsListedAgain) {
 TEST_F(UnseenAtStartTest, LeftoverEntriesAreNamedAndAFolderNotLookedThroughIsTold) {
   writeFile(data() + "/ButtonPictures/P02.tavelin-moving/05.png", "five");
   writeFile(homePath() + "/Desktop/DeletedPalettePictures/P03/06.png", "six");
+  QFile::link(homePath() + "/nowhere", homePath() + "/Desktop/Face.png.tavelin-copy");
   {
     ScopedMoveFault fault([&](EntryMove::Step step, const fs::path& at, const fs::path&) {
       return step == EntryMove::Step::List && at.filename() == "DeletedPalettePictures" ? EIO : 0;
@@ -516,7 +539,8 @@ TEST_F(UnseenAtStartTest, LeftoverEntriesAreNamedAndAFolderNotLookedThroughIsTol
   EXPECT_EQ(messages, QStringList{
                           "These entries carry names that Tavelin gives its own entries only while it moves or saves "
                           "them, and no record tells what they are. They are yours to look at, keep or delete; Tavelin "
-                          "never touches them:\n\n" + data() + "/ButtonPictures/P02.tavelin-moving\n\nTavelin could not "
+                          "never touches them.\n\n" + data() + "/ButtonPictures/P02.tavelin-moving is a folder.\n" +
+                          homePath() + "/Desktop/Face.png.tavelin-copy is a link.\n\nTavelin could not "
                           "look through " + deleted + " for entries it may have left there when it was stopped: Could "
                           "not list " + deleted + ": Input/output error."});
   EXPECT_EQ(readFile(data() + "/ButtonPictures/P02.tavelin-moving/05.png"), "five");

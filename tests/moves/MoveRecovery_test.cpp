@@ -420,8 +420,12 @@ TEST_F(MoveRecoveryTest, ALinkChangedSinceTheMoveLeavesItsRecordAloneAndNamesWha
   fs::remove(root / "data/ButtonPictures/P05.tavelin-moving");
   writeBytes(root / "data/PreserveState.txt", "the palettes, saved since");
   EXPECT_EQ(MoveRecovery::recover(desktop).notActedOn,
-            QStringList{text(records / "move-1.txt") + " was written before the palettes were last saved, so it no "
-                        "longer acts. These entries under Tavelin's own names stay where they are: " + text(copy) + "."});
+            QStringList{text(records / "move-1.txt") +
+                        " was deleting the palette P05 when Tavelin was stopped, and the palettes were saved since, so "
+                        "the deletion was not finished and the record no longer acts. These entries under Tavelin's "
+                        "own names stay where they are: " + text(copy) +
+                        ". Tavelin never acts on this record: once you have looked at what it names, you may delete "
+                        "the record."});
   fs::remove_all(copy);
   const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
   EXPECT_EQ(o.notActedOn + o.putRight + o.stillLeft, QStringList{});
@@ -545,7 +549,7 @@ class RecordsLeftAloneTest : public MoveRecoveryTest {
     const fs::path folder = data.value_or(root / "data");
     if (dataId.empty()) dataId = identityWord(folder, true);
     return "Tavelin move record\n" + kind + " " + encoded(from) + " " + encoded(to) + "\ndata " + encoded(folder) +
-           " " + dataId + "\nsource " + sourceId + "\n";
+           " " + dataId + "\nsource " + sourceId + "\nend-of-head\n";
   }
 
   // A picture moved to the Desktop across file systems, stopped in the middle of its copy:
@@ -592,8 +596,22 @@ TEST_F(RecordsLeftAloneTest, RecordsThatCannotBeShownToBeItsOwnAreLeftAlone) {
     return line + " These entries under Tavelin's own names stay where they are: " + names.join(", ") + ".";
   };
   const fs::path usersAside = root / "data/ButtonPictures/P05.tavelin-moving";
-  const auto foreign = [&](std::vector<fs::path> entries = {}) {
-    return [=](const fs::path& file) { return naming(text(file) + " was not written for these palettes.", entries); };
+  const QString advice =
+      " Tavelin never acts on this record: once you have looked at what it names, you may delete the record.";
+  // Written for another data folder, or for this one elsewhere or before: where the palette's
+  // folder and the place it was being sent stand now in this one.
+  const auto writtenFor = [&](QString why, std::vector<fs::path> entries) {
+    return [=, from = source, to = deleted](const fs::path& file) {
+      return naming(text(file) + why + " It was moving " + text(from) + " (there now) to " + text(to) +
+                        " (not there now).",
+                    entries) +
+             advice;
+    };
+  };
+  const auto notWhole = [&](const fs::path& file) {
+    return "Nothing shows that " + text(file) + " is whole: it lacks the line that Tavelin writes at the end of a "
+           "record's first lines, as a record cut short while they were written does, or one from an earlier version "
+           "of Tavelin." + advice;
   };
   const auto strange = [&](const fs::path& entry, std::vector<fs::path> entries = {}) {
     return [=](const fs::path& file) {
@@ -615,10 +633,28 @@ TEST_F(RecordsLeftAloneTest, RecordsThatCannotBeShownToBeItsOwnAreLeftAlone) {
          fs::create_directories(root / "other");
          return preamble("move", source, deleted, identityWord(source), root / "other") + "across\nplaced\n";
        },
-       foreign({usersAside})},
+       writtenFor(" was written for the data folder at " + text(root / "other") + ", which is another one and still there.",
+                  {usersAside})},
       {"its data folder restored from a backup",
        [&] { return preamble("move", source, deleted, identityWord(source), {}, "1:1") + "across\nplaced\n"; },
-       foreign({usersAside})},
+       writtenFor(" was written for the data folder that stood here when the move began; the folder here now is another "
+                  "one, restored or copied since.",
+                  {usersAside})},
+      // Its paths inside that folder are told as they are in this one.
+      {"its data folder moved here since",
+       [&] {
+         const fs::path old = root / "old data";
+         return preamble("move", old / "ButtonPictures/P05", deleted, identityWord(source), old,
+                         identityWord(root / "data", true)) +
+                "across\naside " + encoded(old / "ButtonPictures/P05.tavelin-moving") + "\n";
+       },
+       writtenFor(" was written when this data folder was at " + text(root / "old data") +
+                      ", before it was moved or copied here.",
+                  {usersAside})},
+      {"its data folder copied here from a place where nothing is now",
+       [&] { return preamble("move", source, deleted, identityWord(source), root / "gone", "1:1") + "across\n"; },
+       writtenFor(" was written when this data folder was at " + text(root / "gone") + ", before it was moved or copied here.",
+                  {usersAside})},
       {"a folder of the user's outside the program's folders",
        [&] {
          fs::create_directories(keep.parent_path() / "keep.tavelin-moving");
@@ -717,8 +753,10 @@ TEST_F(RecordsLeftAloneTest, RecordsThatCannotBeShownToBeItsOwnAreLeftAlone) {
       // A record gets its name only once its head is whole.
       {"an empty file named like a record", [] { return std::string(); },
        [&](const fs::path& file) { return text(file) + " is not a record of Tavelin's."; }},
-      {"a record's first line with stray lines", [] { return std::string("Tavelin move record\nmove\nplaced\n"); },
-       [&](const fs::path& file) { return text(file) + " is not a record of Tavelin's."; }},
+      {"a record's first line with stray lines", [] { return std::string("Tavelin move record\nmove\nplaced\n"); }, notWhole},
+      {"a record whose lines Tavelin does not write",
+       [&] { return preamble("move", source, deleted, identityWord(source)) + "across\nunheard of\n"; },
+       [&](const fs::path& file) { return text(file) + " holds lines that Tavelin does not write." + advice; }},
       // A step removes only what it made: a link step only a link that leads where the record
       // says, whatever identity the entry bears.
       {"a link step over a picture with its true identity",
@@ -832,8 +870,8 @@ TEST_F(MoveRecoveryTest, WhatIsToldIsWhereEachEntryReallyIs) {
     // The part of the copy that the lost lines named is not the record's to remove: it is named,
     // as are the user's entries that carry the program's names, at every start.
     EXPECT_EQ(MoveRecovery::recover(desktop).unaccounted,
-              (QStringList{tempText, QFile::decodeName((desktop / "P05.tavelin-copy").c_str()),
-                           QFile::decodeName((root / "data/ButtonPictures/P05.tavelin-moving").c_str())}));
+              (QStringList{tempText + " is a folder.", QFile::decodeName((desktop / "P05.tavelin-copy").c_str()) + " is a file.",
+                           QFile::decodeName((root / "data/ButtonPictures/P05.tavelin-moving").c_str()) + " is a file."}));
     EXPECT_TRUE(stands(temp));
   }
   {
@@ -1145,5 +1183,104 @@ TEST_F(InterruptedDeletionTest, AFolderTheUserRemovedIsRemovedNotAway) {
     EXPECT_EQ(o.stillLeft, QStringList{text(source) + " could not be put right: " + text(folder) +
                                        " cannot be reached now. Tavelin tries again at its next start."});
     EXPECT_TRUE(o.deletions.empty());
+  }
+}
+
+// A record is acted on only with its whole head: cut at any line of it, or inside one, it is
+// named with what it was doing and where its entries stand, and neither acted on nor removed.
+TEST_F(InterruptedDeletionTest, ARecordCutInItsHeadIsNeverActedOn) {
+  const fs::path aside = root / "data/ButtonPictures/P05.tavelin-moving-1";
+  makeFixture();
+  {
+    // Across file systems, stopped once the copy had its name, while the folder was removed.
+    int removes = 0;
+    ScopedMoveFault fault([&](Step s, const fs::path& a, const fs::path& b) {
+      if (s == Step::Remove && ++removes == 1) throw Killed{};
+      return acrossFileSystems(s, a, b);
+    });
+    EXPECT_THROW(PaletteDeletion::clearPictureFolder(FolderItem(text(root / "data")), FolderItem(text(desktop)), "P05", "Work"),
+                 Killed);
+  }
+  const std::string whole = readBytes(record());
+  const size_t headEnd = whole.find("end-of-head\n");
+  ASSERT_NE(headEnd, std::string::npos);
+  const auto before = std::make_pair(contentOf(aside), contentOf(deleted));
+  const QString advice =
+      " Tavelin never acts on this record: once you have looked at what it names, you may delete the record.";
+  const QString notWhole = "Nothing shows that " + text(record()) + " is whole: it lacks the line that Tavelin "
+                           "writes at the end of a record's first lines, as a record cut short while they were written "
+                           "does, or one from an earlier version of Tavelin.";
+  const QString doing = " It was moving " + text(source) + " (not there now) to " + text(deleted) +
+                        " (there now). These entries under Tavelin's own names stay where they are: " +
+                        text(root / "data/ButtonPictures/P05.tavelin-moving") + ", " + text(aside) + ".";
+  int cuts = 0;
+  for (size_t line = 0; line < headEnd + 11; line = whole.find('\n', line) + 1) {
+    // Cut after the line, and half way through the next.
+    const size_t next = whole.find('\n', line);
+    for (const size_t cut : {line, line + (next - line) / 2}) {
+      SCOPED_TRACE("cut at byte " + std::to_string(cut));
+      ++cuts;
+      writeBytes(record(), whole.substr(0, cut));
+      const bool tellsWhatItDid = whole.find('\n', whole.find('\n') + 1) < cut;
+      for (int start = 0; start < 2; ++start) {
+        const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
+        EXPECT_EQ(o.notActedOn, QStringList{cut == 0 ? text(record()) + " is not a record of Tavelin's."
+                                                     : notWhole + (tellsWhatItDid ? doing : QString()) + advice});
+        EXPECT_EQ(o.putRight + o.stillLeft, QStringList{});
+        EXPECT_TRUE(o.deletions.empty());
+        EXPECT_EQ(readBytes(record()), whole.substr(0, cut));
+        EXPECT_EQ(std::make_pair(contentOf(aside), contentOf(deleted)), before);
+      }
+    }
+  }
+  EXPECT_GE(cuts, 14);
+  // Whole, it is acted on: the move is finished.
+  writeBytes(record(), whole);
+  const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
+  EXPECT_EQ(o.putRight, QStringList{text(source) + " has been moved as asked: it is now " + text(deleted) + "."});
+  ASSERT_EQ(o.deletions.size(), 1u);
+  EXPECT_EQ(o.deletions[0].decision, MoveRecovery::Deletion::Decision::Deleted);
+  EXPECT_FALSE(stands(aside));
+}
+
+// A head left under the name it is written under is removed only where it holds what the
+// program writes there, or the start of it; any other text, begun alike, is named and kept.
+TEST_F(MoveRecoveryTest, OnlyAHeadAsTheProgramWritesItIsRemovedAsALeftHead) {
+  const std::string header = "Tavelin move record\n";
+  const std::string kind = "delete " + encoded(source) + " " + encoded(deleted) + "\n";
+  const std::string head = header + kind + "data " + encoded(root / "data") + " 2049:1234:5678\nsource 2049:77:88\ndesktop " +
+                           encoded(desktop) + "\nstate sha256-00ff\nalias Work\nend-of-head\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"empty", "", true},
+      {"cut inside the header", "Tavelin mo", true},
+      {"the header", header, true},
+      {"cut inside the kind's line", header + "dele", true},
+      {"cut inside a path", header + kind.substr(0, 12), true},
+      {"cut inside the data line's identity", head.substr(0, head.find(" 2049:1234") + 6), true},
+      {"the whole head", head, true},
+      {"the header and notes", header + "my notes on the moves\n", false},
+      {"the header and notes cut short", header + "my notes", false},
+      {"a line of another form inside", header + kind + "data " + encoded(root / "data") + " two words\n", false},
+      {"a path with a space", header + "move /a b /c /d\n", false},
+      {"a step after the head", head + "across\n", false},
+      {"the kind's line in the data line's place", header + kind + kind, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeFixture();
+    const fs::path left = records / ".record-head-1";
+    writeBytes(left, c.text);
+    const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
+    EXPECT_EQ(stands(left), !c.removed);
+    EXPECT_EQ(o.notActedOn,
+              c.removed ? QStringList{} : QStringList{QFile::decodeName(left.c_str()) + " is not a record of Tavelin's."});
+    if (!c.removed) {
+      EXPECT_EQ(readBytes(left), c.text);
+    }
   }
 }

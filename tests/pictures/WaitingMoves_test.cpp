@@ -32,7 +32,7 @@ TEST_F(ButtonPicturesTest, NoWindowMakesAnEntryWhereAWaitingMoveStillPutsOne) {
   {
     SCOPED_TRACE("any palette folder, while the records could not be read at start");
     MoveRecord::setDataFolder({});
-    MoveRecord::startFindings(true, true, {});
+    MoveRecord::startFindings(true);
     bool shown = false;
     ModalSeam::ScopedDriver<winButtonPics> driver([&](winButtonPics&) { shown = true; });
     winButtonPics::OpenModal();
