@@ -71,7 +71,7 @@ bool allowed() {
 void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop, const QString& paletteName,
                         const QString& alias) {
   const FolderItem folder = childOf(childOf(dataFolder, kPicturesFolder), paletteName);
-  if (!folder.exists()) return;
+  if (!folder.entryStands()) return;
   // Only a folder shown to hold no entry at all goes, never a link the user made: that goes to
   // the Desktop as any other palette folder, and a plain remove refuses anything else.
   if (!folder.isLink() && folder.isEmptyFolder()) {

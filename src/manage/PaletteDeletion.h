@@ -15,9 +15,10 @@ bool allowed();
 
 // Clears the palette's picture folder out of the data folder: a folder shown to hold no entry
 // (hidden ones count) is removed; anything else, a link the user made or a folder that could
-// not be listed included, is moved into "DeletedPalettePictures" in the Desktop folder, one
-// level deeper in a folder named by the time stamp and the palette's name when that name is
-// taken there. Nothing happens when there is no such folder. Raises when a step fails, and
+// not be listed or a link to one that is not there now included, is moved into
+// "DeletedPalettePictures" in the Desktop folder, one level deeper in a folder named by the
+// time stamp and the palette's name when that name is taken there. Nothing happens when no
+// entry has the palette's name. Raises when a step fails, and
 // before anything is made when the deletion is refused. A folder moved keeps its record until
 // the palette list without the palette has been saved, so that a stop before then frees the
 // slot at the next start.

@@ -277,7 +277,8 @@ void winButtonPics::Event_Open() {
     if (folder.isNull()) throw MissingObjectException(QStringLiteral("%1 cannot name a picture folder.").arg(KM::paleName));
     // A palette folder that a stopped move may still put back is never made in its place.
     for (const FolderItem& needed : {pictures.child(kFirstPaletteFolder), folder}) {
-      if (needed.exists()) continue;
+      // A link to a folder that is not there now is the user's: its listing fails, and says so.
+      if (needed.entryStands()) continue;
       if (MoveRecord::mayBeWaited(needed.fsPath())) {
         openRefused_ = true;
         Dialogs::messageBox(kFolderWaiting.arg(needed.path()));

@@ -226,6 +226,21 @@ TEST_F(FolderCheckTest, AFolderThatCannotBeListedIsToldAndNotShown) {
                                   "Button Pictures closes. " + why +
                                   " Open Button Pictures again once the folder can be read."});
   EXPECT_EQ(entries(folder()), (QStringList{"05.png", "06.png"}));
+
+  // The folder kept through a link, on a drive that is not there now.
+  messages.clear();
+  failing = false;
+  QDir(folder()).removeRecursively();
+  ASSERT_TRUE(QFile::link(homePath() + "/Away", folder()));
+  {
+    ModalSeam::ScopedDriver<winButtonPics> driver([&](winButtonPics&) { shown = true; });
+    winButtonPics::OpenModal();
+  }
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(messages, QStringList{"Button Pictures does not open: the palette's picture folder could not be read. "
+                                  "Could not list " + folder() + ": No such file or directory. Open Button Pictures "
+                                  "again once the folder can be read."});
+  EXPECT_TRUE(QFileInfo(folder()).isSymLink());
   EXPECT_TRUE(logLines.isEmpty()) << logLines.join("\n").toStdString();
 }
 
