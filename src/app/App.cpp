@@ -203,7 +203,7 @@ void App::PrepareDataFolders() {
   // since they may be the user's older palettes and pictures.
   if (const FolderItem legacy = support.child(kLegacyFolderName);
       legacy.exists() && support.child(dataFolderName).exists()) {
-    if (legacy.isFolder() && legacy.children().empty()) legacy.remove();
+    if (legacy.isEmptyFolder()) legacy.remove();
     else SystemLog::write(kLegacyKeptLogLine.arg(kLegacyFolderName, dataFolderName));
   }
   if (const FolderItem legacy = support.child(kLegacyFolderName);

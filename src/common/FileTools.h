@@ -55,7 +55,8 @@ void writeWholeFile(const FolderItem& file, const QString& content, bool recorde
 // The folder of that name inside the application data folder, created when missing.
 FolderItem CreateFolderInAppSupport(const QString& folderName);
 
-// Appends the names of the folder's plain, non-hidden files to the list, unsorted.
+// Appends the names of the folder's plain, non-hidden files to the list, unsorted; none for a
+// missing folder. Raises IOException when the folder cannot be listed.
 void FolderFilesToArray(const FolderItem& folder, QStringList& names);
 
 // Key and value pairs, in the order they are written.

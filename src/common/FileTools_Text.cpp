@@ -157,16 +157,14 @@ FolderItem CreateFolderInAppSupport(const QString& folderName) {
 }
 
 void FolderFilesToArray(const FolderItem& folder, QStringList& names) {
-  guarded(at("FolderFilesToArray"), [&] {
-    if (folder.isNull() || !folder.exists()) return;
-    for (const QString& name : folder.childNames()) {
-      if (name.startsWith(QLatin1Char('.'))) continue;
-      const FolderItem entry = folder.child(name);
-      // A name that is not valid text reaches here changed, and names no entry.
-      if (entry.isNull() || !entry.entryStands() || entry.isFolder()) continue;
-      names.append(name);
-    }
-  });
+  if (folder.isNull() || !folder.exists()) return;
+  for (const QString& name : folder.childNames()) {
+    if (name.startsWith(QLatin1Char('.'))) continue;
+    const FolderItem entry = folder.child(name);
+    // A name that is not valid text reaches here changed, and names no entry.
+    if (entry.isNull() || !entry.entryStands() || entry.isFolder()) continue;
+    names.append(name);
+  }
 }
 
 void DictionaryToFileItem(const Dictionary& dictionary, const QString& fileName, const FolderItem& folder) {

@@ -6,7 +6,9 @@
 #include "common/FileTools.h"
 #include "common/PictureSource.h"
 #include "common/PictureStreamEnd.h"
+#include "common/RuntimeException.h"
 #include "common/StringUtils.h"
+#include "moves/EntryTree.h"
 
 namespace {
 
@@ -46,23 +48,38 @@ std::optional<int> paletteButtonNumber(const QString& fileName) {
   return buttonNumber(fileName);
 }
 
+bool isOwnName(const QString& name) { return EntryTree::isOwnName(QFile::encodeName(name).toStdString()); }
+
 QStringList sortedFileNames(const FolderItem& folder) {
   QStringList names;
   FileTools::FolderFilesToArray(folder, names);
+  names.removeIf(isOwnName);
   std::sort(names.begin(), names.end(), StringUtils::lessByCodePoint);
   return names;
 }
 
-QImage readCorner(const QString& path, int clip) {
+QStringList shownFileNames(const FolderItem& folder) {
+  try {
+    return sortedFileNames(folder);
+  } catch (const IOException&) {
+    return {};
+  }
+}
+
+std::optional<QImage> readCorner(const QString& path, int clip) {
   PictureSource source(path);
-  if (!source.isOpen()) return {};
-  QImageReader reader(&source);
-  const QSize size = reader.size();
-  if (!decodable(size)) return {};
-  reader.setClipRect(QRect(0, 0, std::min(clip, size.width()), std::min(clip, size.height())));
-  QImage corner = reader.read();
+  QImage corner;
+  if (source.isOpen()) {
+    QImageReader reader(&source);
+    const QSize size = reader.size();
+    if (decodable(size)) {
+      reader.setClipRect(QRect(0, 0, std::min(clip, size.width()), std::min(clip, size.height())));
+      corner = reader.read();
+    }
+  }
   // A JPEG reader fills what it could not read with grey: that is no picture of the file.
-  return source.failure().isEmpty() ? corner : QImage();
+  if (!source.failure().isEmpty()) return std::nullopt;
+  return corner;
 }
 
 CornerReader::CornerReader(QStringList paths, int clip)
@@ -80,7 +97,7 @@ void CornerReader::work() {
     pictures_[static_cast<size_t>(i)] = readCorner(paths_.at(i), clip_);
 }
 
-std::vector<QImage> CornerReader::take() {
+std::vector<std::optional<QImage>> CornerReader::take() {
   work();
   pool_.clear();  // joins
   return std::move(pictures_);

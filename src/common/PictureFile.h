@@ -26,13 +26,22 @@ std::optional<int> buttonNumber(const QString& fileName);
 // when both are digits 0-9, and also a name that is a single digit ("7" is button 07).
 std::optional<int> paletteButtonNumber(const QString& fileName);
 
+// Whether the name is one only the program gives, to an entry of its own while it moves or
+// saves it: such an entry, left by a stop, is none of a folder's pictures.
+bool isOwnName(const QString& name);
+
 // The plain, non-hidden files of a picture folder, sorted by code point, so that which of two
 // files for one button comes last never depends on the file system; none for a missing folder.
+// None under the program's own names. Raises IOException when the folder cannot be listed.
 QStringList sortedFileNames(const FolderItem& folder);
+// As sortedFileNames, for a window that only shows the pictures: a folder that cannot be
+// listed shows none, as a picture that cannot be read shows none.
+QStringList shownFileNames(const FolderItem& folder);
 
 // The picture's top-left corner of at most clip × clip pixels. Null when the file is not a
-// regular file, not a picture, damaged, larger than kMaxDecodedPixels, or could not be read.
-QImage readCorner(const QString& path, int clip);
+// regular file, not a picture, damaged or larger than kMaxDecodedPixels; nothing when it could
+// not be read, since whether it is a picture is then unknown.
+std::optional<QImage> readCorner(const QString& path, int clip);
 
 // readCorner for each path, decoded side by side on a few threads that start at once, so
 // the caller can do other work meanwhile; take() helps finish them and answers the pictures
@@ -45,14 +54,14 @@ class CornerReader {
   CornerReader(const CornerReader&) = delete;
   CornerReader& operator=(const CornerReader&) = delete;
 
-  std::vector<QImage> take();
+  std::vector<std::optional<QImage>> take();
 
  private:
   void work();
 
   const QStringList paths_;
   const int clip_;
-  std::vector<QImage> pictures_;
+  std::vector<std::optional<QImage>> pictures_;
   std::atomic<qsizetype> next_{0};
   std::vector<std::jthread> pool_;
 };

@@ -4,9 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <cerrno>
 
 #include "moves/EntryTree.h"
+
+namespace {
+
+// Why a file could not be read, in the user's words.
+const QString kLinkToNothing = QStringLiteral("it is a link to %1, which is not there now");
+
+}  // namespace
 
 PictureSource::PictureSource(const QString& path) : path_(path) {
   if (!path.isEmpty()) openRegular(QFile::encodeName(path));
@@ -15,7 +23,15 @@ PictureSource::PictureSource(const QString& path) : path_(path) {
 void PictureSource::openRegular(const QByteArray& name) {
   if (const int e = EntryTree::fault(EntryMove::Step::Open, name.toStdString())) return fail(e);
   struct stat st {};
-  if (::stat(name.constData(), &st) != 0) return fail(errno);
+  if (::stat(name.constData(), &st) != 0) {
+    const int error = errno;
+    // A link to a file on a drive that is away: the picture is there, only not to be read now.
+    if ((error == ENOENT || error == ENOTDIR) && ::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      failure_ = kLinkToNothing.arg(QFileInfo(path_).symLinkTarget());
+      return;
+    }
+    return fail(error);
+  }
   if (!S_ISREG(st.st_mode)) return;
   // Should a pipe take the file's place meanwhile, the open does not wait for a writer, and
   // what was opened is looked at again.

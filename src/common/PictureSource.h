@@ -6,7 +6,7 @@
 // A picture file opened to be read, as every picture is. Only a regular file is opened (a
 // link to one counts): a named pipe among the pictures would block the program for ever, and
 // a device may act on being opened. The first look, open or read that fails is kept, since a
-// file that could not be read is not thereby no picture.
+// file that could not be read is not thereby no picture; so is a link whose file is not there.
 class PictureSource : public QFile {
  public:
   // Open unless no regular file stands at the path or it could not be opened.

@@ -68,7 +68,7 @@ void winConstruct::colourCell(qint64 i) {
 
 void winConstruct::warnOfInvisiblePictures() {
   const FolderItem folder = App::current().appSupportFolder.child(kPicturesFolder).child(KM::paleName);
-  const QList<qint64> numbers = GridEdits::invisibleWithPicture(PictureFile::sortedFileNames(folder), *KM::aBtn);
+  const QList<qint64> numbers = GridEdits::invisibleWithPicture(PictureFile::shownFileNames(folder), *KM::aBtn);
   if (numbers.isEmpty()) return;
   QStringList list;
   for (const qint64 n : numbers) list << QString::number(n);

@@ -52,11 +52,9 @@ FolderItem childOf(const FolderItem& folder, const QString& name) {
 }
 
 // The folder the deleted palette's pictures go into, made when missing.
-FolderItem deletedPicturesFolder(const FolderItem& desktop) {
-  const FolderItem target = childOf(desktop, kDeletedPictures);
+void makeDeletedPicturesFolder(const FolderItem& target) {
   if (!target.exists()) target.createFolders();
   if (!target.isFolder()) throw IOException(QStringLiteral("%1 is not a folder.").arg(target.path()));
-  return target;
 }
 
 // Everything the deletion needs once it has begun, so that it cannot stop half way.
@@ -79,24 +77,29 @@ bool allowed() {
 void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop, const QString& paletteName,
                         const QString& alias) {
   const FolderItem folder = childOf(childOf(dataFolder, kPicturesFolder), paletteName);
-  if (!folder.exists()) return;
-  // Only a folder with no entry at all goes; a plain remove refuses anything else.
-  if (folder.isFolder() && folder.childNames().isEmpty()) {
+  if (!folder.entryStands()) return;
+  // Only a folder shown to hold no entry at all goes, never a link the user made: that goes to
+  // the Desktop as any other palette folder, and a plain remove refuses anything else.
+  if (!folder.isLink() && folder.isEmptyFolder()) {
     folder.remove();
     return;
   }
-  const FolderItem target = deletedPicturesFolder(desktop);
-  // One record for the whole deletion, its move included, that acts only on the palettes as
-  // they are saved now: a save since holds the list without the palette.
-  MoveRecord::Writer record("delete", folder.fsPath(), childOf(target, paletteName).fsPath());
+  // What can refuse the deletion is asked before anything is made.
+  std::string state;
   try {
-    record.inHead("state", {EntryTree::versionOf(childOf(dataFolder, KM::stateFileName).fsPath())});
+    state = EntryTree::versionOf(childOf(dataFolder, KM::stateFileName).fsPath());
   } catch (const IOException& error) {
     throw IOException(kNotDeletedUnread.arg(paletteName, EntryTree::asSentence(error.message())));
   }
+  const FolderItem target = childOf(desktop, kDeletedPictures);
+  // One record for the whole deletion, its move included, that acts only on the palettes as
+  // they are saved now: a save since holds the list without the palette.
+  MoveRecord::Writer record("delete", folder.fsPath(), childOf(target, paletteName).fsPath());
+  record.inHead("state", {state});
   if (!alias.isEmpty()) record.inHead("alias", {std::filesystem::path(alias.toUtf8().toStdString())});
   record.begin();
   try {
+    makeDeletedPicturesFolder(target);
     // Any entry there takes the name, a link to nothing included, also one that appears
     // meanwhile: the folder then goes one level deeper.
     if (target.child(paletteName).entryStands() || MoveRecord::reserved(childOf(target, paletteName).fsPath()) ||

@@ -13,12 +13,15 @@ namespace PaletteDeletion {
 // The first palette and the last live one are never deleted.
 bool allowed();
 
-// Clears the palette's picture folder out of the data folder: a folder without any entry
-// (hidden ones count) is removed, anything else moved into "DeletedPalettePictures" in the
-// Desktop folder, one level deeper in a folder named by the time stamp and the palette's
-// name when that name is taken there. Nothing happens when there is no such folder. Raises
-// when a step fails. A folder moved keeps its record until the palette list without the
-// palette has been saved, so that a stop before then frees the slot at the next start.
+// Clears the palette's picture folder out of the data folder: a folder shown to hold no entry
+// (hidden ones count) is removed; anything else, a link the user made or a folder that could
+// not be listed or a link to one that is not there now included, is moved into
+// "DeletedPalettePictures" in the Desktop folder, one level deeper in a folder named by the
+// time stamp and the palette's name when that name is taken there. Nothing happens when no
+// entry has the palette's name. Raises when a step fails, and
+// before anything is made when the deletion is refused. A folder moved keeps its record until
+// the palette list without the palette has been saved, so that a stop before then frees the
+// slot at the next start.
 // The record names the palette's alias, so that a later start knows the palette if it is
 // listed again.
 void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop, const QString& paletteName,

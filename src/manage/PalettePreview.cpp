@@ -28,9 +28,12 @@ Pictures LoadPreviewPictures(const FolderItem& dataFolder, const QString& palett
   const FolderItem pictureFolder = dataFolder.child(kPicturesFolder);
   const FolderItem folder = pictureFolder.isNull() ? FolderItem() : pictureFolder.child(paletteName);
   if (folder.isNull() || !folder.isFolder()) return pictures;
-  for (const QString& name : PictureFile::sortedFileNames(folder)) {
+  for (const QString& name : PictureFile::shownFileNames(folder)) {
     const int slot = slotOf(name);
-    if (slot >= 0) pictures[static_cast<size_t>(slot)] = PictureFile::readCorner(folder.child(name).path(), kCanvasSize);
+    if (slot < 0) continue;
+    // A file that could not be read leaves the button as it was.
+    if (std::optional<QImage> picture = PictureFile::readCorner(folder.child(name).path(), kCanvasSize))
+      pictures[static_cast<size_t>(slot)] = std::move(*picture);
   }
   return pictures;
 }

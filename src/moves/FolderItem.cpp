@@ -63,6 +63,11 @@ bool FolderItem::isFolder() const {
   return QFileInfo(path_).isDir();
 }
 
+bool FolderItem::isLink() const {
+  requireItem();
+  return QFileInfo(path_).isSymLink();
+}
+
 qsizetype FolderItem::longestName() const {
   requireItem();
   constexpr qsizetype kUsual = 255;
@@ -102,21 +107,21 @@ void FolderItem::setName(const QString& newName) const {
     throw IOException(QStringLiteral("Could not rename %1 to %2.").arg(path_, newName));
 }
 
-std::vector<FolderItem> FolderItem::children() const {
-  requireItem();
-  std::vector<FolderItem> out;
-  const QDir dir(path_);
-  const auto names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                   QDir::NoSort);
-  out.reserve(static_cast<size_t>(names.size()));
-  for (const QString& n : names) out.push_back(child(n));
-  return out;
-}
-
 QStringList FolderItem::childNames() const {
   requireItem();
-  return QDir(path_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::NoSort);
+  QStringList names;
+  for (const std::filesystem::path& entry : EntryTree::entriesOf(fsPath()))
+    names << QFile::decodeName(QByteArray::fromStdString(entry.filename().native()));
+  return names;
+}
+
+bool FolderItem::isEmptyFolder() const {
+  if (!isFolder()) return false;
+  try {
+    return childNames().isEmpty();
+  } catch (const IOException&) {
+    return false;
+  }
 }
 
 namespace {

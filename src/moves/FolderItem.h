@@ -34,6 +34,7 @@ class FolderItem {
   // The entry itself stands there: also a link to nothing, which exists() does not see.
   bool entryStands() const;
   bool isFolder() const;
+  bool isLink() const;  // the entry itself is a symbolic link
   // The longest entry name, in bytes, that the file system of this folder takes.
   qsizetype longestName() const;
 
@@ -44,10 +45,13 @@ class FolderItem {
   void remove() const;  // a file, or an empty folder
   void setName(const QString& newName) const;
 
-  // Entries of this folder (not "." and ".."), hidden ones included, in listing order.
-  std::vector<FolderItem> children() const;
-  // The entries' own names (a symbolic link's name, not its target's), in listing order.
+  // The names of this folder's entries (not "." and "..", hidden ones included; a symbolic
+  // link's own name, not its target's), in listing order. Raises IOException when the folder
+  // cannot be listed: what it holds is then unknown, never none.
   QStringList childNames() const;
+  // A folder, or a link to one, whose listing shows no entry at all (hidden ones count). A
+  // listing that fails shows nothing: false.
+  bool isEmptyFolder() const;
 
   // Puts this item, file or folder (a link as the link), into the folder under newName,
   // never replacing an entry that stands there, a link to nothing included, also one that

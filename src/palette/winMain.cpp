@@ -325,7 +325,7 @@ void winMain::RedrawGrid() {
     const FolderItem folder = App::current().appSupportFolder.child(kPicturesFolder).child(KM::paleName);
     std::vector<qint64> numbers;
     QStringList paths;
-    for (const QString& name : PictureFile::sortedFileNames(folder)) {
+    for (const QString& name : PictureFile::shownFileNames(folder)) {
       const std::optional<int> n = PictureFile::paletteButtonNumber(name);
       if (!n) continue;
       numbers.push_back(*n);
@@ -340,11 +340,15 @@ void winMain::RedrawGrid() {
     const qint64 rows = std::clamp<qint64>(KM::numRows, 1, kMaxCells);
     setContentSize(static_cast<int>(columns) * kButtonSize, static_cast<int>(rows) * kButtonSize + kStripHeight);
 
-    // In file order, so that of two files for one button the later one shows.
-    const std::vector<QImage> pictures = reader.take();
-    hasPicture = numbers;
-    for (size_t i = 0; i < numbers.size(); ++i)
-      cnBut.at(static_cast<size_t>(numbers[i]))->setBackdrop(QPixmap::fromImage(pictures[i]));
+    // In file order, so that of two files for one button the later one shows. A file that
+    // could not be read takes no button: it shows its other picture, or its number.
+    const std::vector<std::optional<QImage>> pictures = reader.take();
+    hasPicture.clear();
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      if (!pictures[i]) continue;
+      hasPicture.push_back(numbers[i]);
+      cnBut.at(static_cast<size_t>(numbers[i]))->setBackdrop(QPixmap::fromImage(*pictures[i]));
+    }
 
     // Every button is painted afresh: one that got no picture now shows its number.
     for (size_t i = 0; i < kButtonCount; ++i) {

@@ -74,7 +74,8 @@ class winMain : public QMainWindow, public PaletteView, public MainMenuEntries {
   QLabel* labSeeSC = nullptr;
   QLabel* labSeeNum = nullptr;
 
-  // Button numbers that received a picture file in the last RedrawGrid, in file order.
+  // Button numbers that received a picture file they could read in the last RedrawGrid, in file
+  // order.
   std::vector<qint64> hasPicture;
   // Never assigned: no picture.
   QPixmap BlankPic;

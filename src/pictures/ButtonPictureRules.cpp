@@ -32,6 +32,7 @@ PictureFile::Reading open(const FolderItem& file) { return PictureFile::readWhol
 
 std::vector<FolderItem> sortedEntries(const FolderItem& folder) {
   QStringList names = folder.childNames();
+  names.removeIf(PictureFile::isOwnName);
   std::sort(names.begin(), names.end(), StringUtils::lessByCodePoint);
   std::vector<FolderItem> entries;
   for (const QString& name : names) {

@@ -31,6 +31,8 @@ PictureFile::Reading open(const FolderItem& file);
 
 // The folder's entries as they are now, hidden ones and folders included, in code-point
 // order of their names, so which item a pass meets first never depends on the file system.
+// None under the program's own names (PictureFile::isOwnName): the start names those. Raises
+// IOException when the folder cannot be listed.
 std::vector<FolderItem> sortedEntries(const FolderItem& folder);
 
 }  // namespace ButtonPictureRules

@@ -17,6 +17,7 @@
 #include "common/RuntimeException.h"
 #include "help/HelpData.h"
 #include "pictures/ButtonPictureRules.h"
+#include "moves/EntryTree.h"
 #include "moves/MoveRecord.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyModifiers.h"
@@ -53,6 +54,12 @@ const QString kFolderWaiting = QStringLiteral(
     "The message Tavelin showed at its start says where the pictures are.");
 const QString kNameNotText = QStringLiteral("The file name is supposed to be text (UTF-8). File: %1 is left in the picture folder.");
 const QString kUnreadable = QStringLiteral("The file could not be read (%1). File: %2 is left in the picture folder.");
+const QString kFolderUnlisted = QStringLiteral(
+    "Button Pictures does not open: the palette's picture folder could not be read. %1 Open Button Pictures again "
+    "once the folder can be read.");
+const QString kFolderUnlistedAfterAdd = QStringLiteral(
+    "The picture is added, but the palette's picture folder could not be read now, so Button Pictures closes. %1 "
+    "Open Button Pictures again once the folder can be read.");
 
 const QString kPicturesFolder = QStringLiteral("ButtonPictures");
 const QString kFirstPaletteFolder = QStringLiteral("P00");
@@ -151,7 +158,7 @@ void winButtonPics::OpenModal() {
   // not shown yet, goes with them.
   const QuitRequest::Watch watch;
   winButtonPics& window = instance();
-  if (watch.quitAsked() || window.folderWaiting_) {
+  if (watch.quitAsked() || window.openRefused_) {
     window.discard();
     return;
   }
@@ -270,9 +277,10 @@ void winButtonPics::Event_Open() {
     if (folder.isNull()) throw MissingObjectException(QStringLiteral("%1 cannot name a picture folder.").arg(KM::paleName));
     // A palette folder that a stopped move may still put back is never made in its place.
     for (const FolderItem& needed : {pictures.child(kFirstPaletteFolder), folder}) {
-      if (needed.exists()) continue;
+      // A link to a folder that is not there now is the user's: its listing fails, and says so.
+      if (needed.entryStands()) continue;
       if (MoveRecord::mayBeWaited(needed.fsPath())) {
-        folderWaiting_ = true;
+        openRefused_ = true;
         Dialogs::messageBox(kFolderWaiting.arg(needed.path()));
         return;
       }
@@ -292,7 +300,17 @@ void winButtonPics::PrepareWindow() {
   guarded(kPrepareAt, [&] {
     const QuitRequest::Watch watch;
     QSet<QString> unread;
-    if (validationPass(watch, unread) && duplicatePass(watch, unread)) listFill();
+    try {
+      if (validationPass(watch, unread) && duplicatePass(watch, unread)) listFill();
+    } catch (const IOException& error) {
+      // Only the listings raise here. What the folder holds is unknown: no list is shown as
+      // whole, nor is a picture added against it.
+      const bool shown = isVisible();
+      const QString why = EntryTree::asSentence(error.message());
+      Dialogs::messageBox((shown ? kFolderUnlistedAfterAdd : kFolderUnlisted).arg(why));
+      openRefused_ = true;
+      if (shown) close();
+    }
   });
 }
 

@@ -87,9 +87,10 @@ class winButtonPics : public ModalWindow {
   winButtonPics();
   ~winButtonPics() override;
   void discard();
-  // The palette's picture folder is missing and a move waiting to be put right names it: the
-  // window does not make it, and does not open.
-  bool folderWaiting_ = false;
+  // The window does not open, or closes, once a message has said why: the palette's picture
+  // folder is missing and a move waiting to be put right names it (the window does not make
+  // it), or the folder could not be listed.
+  bool openRefused_ = false;
 
   bool validationPass(const QuitRequest::Watch& watch, QSet<QString>& unread);
   bool duplicatePass(const QuitRequest::Watch& watch, const QSet<QString>& unread);

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
+
+#include "platform/UserFolders.h"
 
 namespace FileDialog {
 namespace {
@@ -21,8 +22,8 @@ QString& lastFolder() {
 // working directory, which is "/" for a program started from the Finder.
 QString startFolder() {
   if (QFileInfo(lastFolder()).isDir()) return lastFolder();
-  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+  const FolderItem pictures = UserFolders::pictures();
+  return !pictures.isNull() && pictures.isFolder() ? pictures.path() : QDir::homePath();
 }
 }  // namespace
 

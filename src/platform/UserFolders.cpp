@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStandardPaths>
 
+#include "common/FileTools.h"
 #include "common/RuntimeException.h"
 
 namespace UserFolders {
@@ -16,21 +17,30 @@ namespace {
 const QString kDesktopNotText = QStringLiteral(
     "The Desktop is set to %1, a path that is not valid UTF-8 text, so Tavelin cannot name it. Nothing is "
     "moved there: every file stays where it is.");
+const QString kSettingsUnread = QStringLiteral(
+    "Tavelin cannot tell where your Desktop is, since your folder settings cannot be read now. %1 Nothing is moved "
+    "there: every file stays where it is.");
 
-// The Desktop as the user's folder settings hold it, byte for byte, read as Qt reads them:
-// the last line that sets it counts.
-std::optional<QByteArray> configuredDesktop() {
+// The folder the user's folder settings set under the key ("DESKTOP"), byte for byte, read as
+// Qt reads them: the last line that sets it counts. Nothing where no settings file stands.
+// The file is read as every file the program reads, never waiting: settings that stand but
+// cannot be read (a named pipe, a device, an I/O error) raise IOException with the reason.
+std::optional<QByteArray> configuredFolder(const QByteArray& key) {
 #ifdef Q_OS_MACOS
+  Q_UNUSED(key);
   return std::nullopt;
 #else
   QByteArray config = qgetenv("XDG_CONFIG_HOME");
   if (config.isEmpty()) config = qgetenv("HOME") + "/.config";
-  QFile file(QFile::decodeName(config + "/user-dirs.dirs"));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const FolderItem file(QFile::decodeName(config + "/user-dirs.dirs"));
+  if (!file.entryStands()) return std::nullopt;
+  const QByteArray bytes = FileTools::readWholeFile(file).bytes;
   std::optional<QByteArray> value;
-  static const QByteArray kKey = "XDG_DESKTOP_DIR=";
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (line.startsWith(kKey)) value = line.mid(kKey.size());
+  const QByteArray start = "XDG_" + key + "_DIR=";
+  for (QByteArray line : bytes.split('\n')) {
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.startsWith(start)) value = line.mid(start.size());
+  }
   if (!value) return value;
   if (value->size() > 2 && value->startsWith('"') && value->endsWith('"')) *value = value->mid(1, value->size() - 2);
   if (value->startsWith("$HOME")) value->replace(0, 5, qgetenv("HOME"));
@@ -41,9 +51,36 @@ std::optional<QByteArray> configuredDesktop() {
 }  // namespace
 
 FolderItem desktop() {
-  if (const std::optional<QByteArray> raw = configuredDesktop(); raw && !FolderItem::isText(*raw))
-    throw IOException(kDesktopNotText.arg(FolderItem::shownName(*raw)));
+#ifdef Q_OS_MACOS
   return FolderItem(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+#else
+  // Qt would read the settings through an open that waits for a named pipe's writer.
+  std::optional<QByteArray> raw;
+  try {
+    raw = configuredFolder("DESKTOP");
+  } catch (const IOException& error) {
+    QString why = error.message();
+    if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
+    throw IOException(kSettingsUnread.arg(why));
+  }
+  if (!raw) return FolderItem(QDir::homePath() + QStringLiteral("/Desktop"));
+  if (!FolderItem::isText(*raw)) throw IOException(kDesktopNotText.arg(FolderItem::shownName(*raw)));
+  return FolderItem(QFile::decodeName(*raw));
+#endif
+}
+
+FolderItem pictures() {
+#ifdef Q_OS_MACOS
+  return FolderItem(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+#else
+  try {
+    const std::optional<QByteArray> raw = configuredFolder("PICTURES");
+    if (!raw) return FolderItem(QDir::homePath() + QStringLiteral("/Pictures"));
+    if (FolderItem::isText(*raw)) return FolderItem(QFile::decodeName(*raw));
+  } catch (const IOException&) {
+  }
+  return {};
+#endif
 }
 
 FolderItem applicationSupport() {

@@ -10,8 +10,12 @@ namespace UserFolders {
 
 FolderItem home();
 // Raises IOException where the user's folder settings name the Desktop by a path that is not
-// valid UTF-8 text: the item would name another folder, made beside the real one.
+// valid UTF-8 text (the item would name another folder, made beside the real one), or stand
+// but cannot be read: where the Desktop is is then unknown.
 FolderItem desktop();
+// The Pictures folder as the user's folder settings set it; no item where they cannot be read
+// or set it by a path that is not text.
+FolderItem pictures();
 // ~/Library/Application Support on macOS; the generic data folder (~/.local/share) elsewhere.
 FolderItem applicationSupport();
 

@@ -18,6 +18,7 @@
 #include "app/BundleInfo.h"
 #include "app/StartUpFixture.h"
 #include "common/FileTools.h"
+#include "common/RuntimeException.h"
 #include "help/HelpData.h"
 #include "manage/PaletteDeletion.h"
 #include "moves/MoveRecord.h"
@@ -271,6 +272,27 @@ TEST_F(StartUpTest, FolderSettingsWhosePathIsNotTextStopTheStart) {
   EXPECT_EQ(QDir(homePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
   EXPECT_FALSE(exists(data()));
   App::current().startRefused = false;
+}
+
+// Folder settings that are a named pipe would hold the start, the lock taken, for ever: they
+// are not read, and where the Desktop is stays unknown.
+TEST_F(StartUpTest, FolderSettingsThatAreANamedPipeNeverHoldTheStart) {
+  const QString settings = QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + "/user-dirs.dirs";
+  QDir().mkpath(QFileInfo(settings).path());
+  ASSERT_EQ(mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+
+  App::current().Event_Open();
+
+  expectCompleted();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+  try {
+    UserFolders::desktop();
+    ADD_FAILURE() << "a Desktop named without the settings";
+  } catch (const IOException& error) {
+    EXPECT_EQ(error.message(), "Tavelin cannot tell where your Desktop is, since your folder settings cannot be read "
+                               "now. Could not open " + settings + " for reading. Nothing is moved there: every file "
+                               "stays where it is.");
+  }
 }
 
 // Delete Palette to a Desktop on another file system, the program killed in the middle of the

@@ -27,7 +27,7 @@ QString savePicture(const QString& path, QSize size, QImage::Format format = QIm
 TEST_F(PictureFileTest, ReadsOnlyWhatIsDrawnAndOnlyFromRegularFiles) {
   const QString dir = homePath();
   const QString small = savePicture(dir + "/69.png", {69, 50});
-  EXPECT_EQ(PictureFile::readCorner(small, 64).size(), QSize(64, 50));
+  EXPECT_EQ(PictureFile::readCorner(small, 64)->size(), QSize(64, 50));
   const PictureFile::Reading whole = PictureFile::readWhole(small);
   EXPECT_EQ(whole.found, Found::Picture);
   EXPECT_EQ(whole.size, QSize(69, 50));
@@ -35,7 +35,7 @@ TEST_F(PictureFileTest, ReadsOnlyWhatIsDrawnAndOnlyFromRegularFiles) {
 
   // A huge picture is small on disk but never decoded; its header tells its size.
   const QString huge = savePicture(dir + "/huge.png", {5000, 5000}, QImage::Format_Mono);
-  EXPECT_TRUE(PictureFile::readCorner(huge, 64).isNull());
+  EXPECT_EQ(PictureFile::readCorner(huge, 64), QImage());
   const PictureFile::Reading undecoded = PictureFile::readWhole(huge);
   EXPECT_EQ(undecoded.found, Found::Picture);
   EXPECT_EQ(undecoded.size, QSize(5000, 5000));
@@ -49,12 +49,12 @@ TEST_F(PictureFileTest, ReadsOnlyWhatIsDrawnAndOnlyFromRegularFiles) {
     const PictureFile::Reading none = PictureFile::readWhole(path);
     EXPECT_EQ(none.found, Found::NoPicture) << path.toStdString();
     EXPECT_EQ(none.reason, "");
-    EXPECT_TRUE(PictureFile::readCorner(path, 64).isNull());
+    EXPECT_EQ(PictureFile::readCorner(path, 64), QImage());
   }
 
   // A link to a picture is read through.
   ASSERT_TRUE(QFile::link(small, dir + "/linked.png"));
-  EXPECT_EQ(PictureFile::readCorner(dir + "/linked.png", 64).size(), QSize(64, 50));
+  EXPECT_EQ(PictureFile::readCorner(dir + "/linked.png", 64)->size(), QSize(64, 50));
 }
 
 namespace {
@@ -86,7 +86,7 @@ TEST_F(PictureFileTest, TruncatedOrForeignFilesAreNoPicture) {
   EXPECT_EQ(PictureFile::readWhole(dir + "/whole.png").found, Found::Picture);
   EXPECT_EQ(PictureFile::readWhole(dir + "/cut.png").found, Found::NoPicture);
   EXPECT_EQ(PictureFile::readWhole(dir + "/05notes.txt").found, Found::NoPicture);
-  EXPECT_TRUE(PictureFile::readCorner(dir + "/05notes.txt", 64).isNull());
+  EXPECT_EQ(PictureFile::readCorner(dir + "/05notes.txt", 64), QImage());
 }
 
 TEST_F(PictureFileTest, ButtonNumberFromTheFirstTwoCharacters) {
@@ -158,7 +158,7 @@ TEST_F(PictureFileTest, AFileThatCannotBeReadIsUnknownNotNoPicture) {
     }
     {
       const ScopedMoveFault fault(failingPictures({c.fault}));
-      EXPECT_TRUE(PictureFile::readCorner(path, 64).isNull());
+      EXPECT_EQ(PictureFile::readCorner(path, 64), std::nullopt);
     }
     EXPECT_NE(PictureFile::readWhole(path).found, Found::Unreadable);
   }

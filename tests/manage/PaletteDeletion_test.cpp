@@ -50,10 +50,28 @@ TEST_F(PaletteDeletionTest, PictureFolderIsRemovedOnlyWhenEmptyElseKeptOnTheDesk
     std::function<void()> before;
     QStringList pictures;  // ButtonPictures afterwards
     QStringList desktop;   // the Desktop afterwards
+    bool listingFails = false;
   };
+  const QString linked = homePath() + "/Linked";
   const Case cases[] = {
       {"no folder", [] {}, {}, {}},
       {"empty folder", [&] { QDir().mkpath(pictures()); }, {}, {}},
+      // Whether it holds anything is unknown: it is not removed, and the move that would list
+      // it fails.
+      {"empty folder that cannot be listed", [&] { QDir().mkpath(pictures()); }, {"P05/"},
+       {"DeletedPalettePictures/"}, true},
+      // A link the user made is never removed, empty or not: it goes as a link.
+      {"a link to an empty folder",
+       [&] {
+         QDir().mkpath(linked);
+         QFile::link(linked, pictures());
+       },
+       {},
+       {"DeletedPalettePictures/", "DeletedPalettePictures/P05/"}},
+      {"a link to a folder on a drive that is not there now",
+       [&] { QFile::link(homePath() + "/Away", pictures()); },
+       {},
+       {"DeletedPalettePictures/", "DeletedPalettePictures/P05"}},
       {"only a hidden file", [&] { writeFile(pictures() + "/.DS_Store", "x"); }, {},
        {"DeletedPalettePictures/", "DeletedPalettePictures/P05/", "DeletedPalettePictures/P05/.DS_Store"}},
       {"pictures and a subfolder",
@@ -93,10 +111,18 @@ TEST_F(PaletteDeletionTest, PictureFolderIsRemovedOnlyWhenEmptyElseKeptOnTheDesk
     QDir().mkpath(data + "/ButtonPictures");
     QDir().mkpath(desktop);
     c.before();
-    PaletteDeletion::clearPictureFolder(FolderItem(data), UserFolders::desktop(), "P05");
+    const std::filesystem::path folder = QFile::encodeName(pictures()).toStdString();
+    const ScopedMoveFault fault([&](EntryMove::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
+      return c.listingFails && step == EntryMove::Step::List && at == folder ? EIO : 0;
+    });
+    if (c.listingFails)
+      EXPECT_THROW(PaletteDeletion::clearPictureFolder(FolderItem(data), UserFolders::desktop(), "P05"), IOException);
+    else
+      PaletteDeletion::clearPictureFolder(FolderItem(data), UserFolders::desktop(), "P05");
     EXPECT_EQ(listing(data + "/ButtonPictures").join(" "), c.pictures.join(" "));
     EXPECT_EQ(listing(desktop).join(" "), c.desktop.join(" "));
   }
+  EXPECT_TRUE(QFileInfo(linked).isDir());
   // The earlier folder is untouched beside the later one.
   EXPECT_EQ(readFile(deleted + "/P05/00.png"), "first");
   EXPECT_EQ(readFile(deleted + "/250307_090503P05/P05/00.png"), "second");
@@ -153,6 +179,20 @@ TEST_F(PaletteDeletionTest, DeclinedOrFailedDeleteChangesNothing) {
     EXPECT_EQ(listing(homePath()), before);
   }
   ConfirmationAnswer ok(true);
+  {
+    // The palettes file, against which the deletion is recorded, cannot be read: nothing is
+    // made before the deletion is refused.
+    writeFile(data + "/PreserveState.txt", "[]");
+    const std::filesystem::path state = QFile::encodeName(data + "/PreserveState.txt").toStdString();
+    const ScopedMoveFault fault([&](EntryMove::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
+      return step == EntryMove::Step::Open && at == state ? EIO : 0;
+    });
+    const QStringList homeBefore = listing(homePath());
+    EXPECT_THROW(PaletteDeletion::confirmAndDelete(), IOException);
+    unchanged();
+    EXPECT_EQ(listing(homePath()), homeBefore);
+    QFile::remove(data + "/PreserveState.txt");
+  }
   {
     // The Desktop on another file system, and ButtonPictures will not let the folder go: the
     // palette keeps every picture, and nothing reaches the Desktop.

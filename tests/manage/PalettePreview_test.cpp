@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include "manage/PalettePreview.h"
+#include "support/MoveFaults.h"
+#include "support/PictureFaults.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -66,11 +68,13 @@ TEST_F(PalettePreviewTest, OfOneButtonsFilesTheLastByNameDecides) {
     const char* name;
     QStringList files;  // written in this order, each red, green, blue… in turn
     QString shown;
+    std::string unreadable = {};  // a file whose open fails
   };
   const Case cases[] = {
       {"the later name wins whatever the order written", {"00b.png", "00a.png"}, "#ff0000"},
       {"a later file that is no picture leaves none", {"00a.png", "00b.txt"}, "none"},
       {"a later subfolder is passed over", {"00a.png", "00b"}, "#ff0000"},
+      {"a later file that cannot be read is passed over", {"00a.png", "00b.png"}, "#ff0000", "00b.png"},
   };
   const QColor inTurn[] = {Qt::red, Qt::green};
   for (const Case& c : cases) {
@@ -83,6 +87,7 @@ TEST_F(PalettePreviewTest, OfOneButtonsFilesTheLastByNameDecides) {
       else if (name.endsWith(".txt")) writeFile(folder + "/" + name, "text");
       else QDir().mkpath(folder + "/" + name);
     }
+    const ScopedMoveFault fault(failingPictures({{c.unreadable, EIO}}));
     EXPECT_EQ(colours(load()).first(), c.shown);
   }
 }

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <functional>
 
 #include "common/winReportError.h"
 #include "palette/PaletteFixture.h"
@@ -30,6 +31,23 @@ int inkPixels(const QImage& image, const QRect& area) {
   return ink;
 }
 
+// What the window last painted, the button's square.
+QImage onScreen(winMain& w, int n) {
+  QCoreApplication::processEvents();
+  const QPoint at = w.cnBut.at(static_cast<size_t>(n))->mapTo(&w, QPoint(0, 0));
+  return w.screen()->grabWindow(w.winId()).toImage().copy(QRect(at, QSize(64, 64)));
+}
+
+int count(const QImage& image, const std::function<bool(const QColor&)>& wanted) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += wanted(image.pixelColor(x, y));
+  return n;
+}
+
+bool red(const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+bool dark(const QColor& c) { return c.lightness() < 80; }
+
 // Menlo or its stand-in: measured, since fontconfig does not flag every monospaced face.
 bool monospaced(const QFont& font) {
   const QFontMetricsF metrics(font);
@@ -48,6 +66,7 @@ TEST_F(PaletteGridTest, PictureNamesPickTheirButtons) {
   writePicture("7x.png", Qt::red);
   writePicture("95.png", Qt::yellow);
   writePicture(".12.png", Qt::red);
+  writePicture("05c.png.tavelin-moving", Qt::green);  // a stopped move's, none of the pictures
   writeFile(pictureFolder() + "/33.png", "not a picture");
   QDir().mkpath(pictureFolder() + "/44");
 
@@ -83,17 +102,27 @@ TEST_F(PaletteGridTest, ANamedPipeAmongThePicturesNeitherHangsNorShows) {
   EXPECT_TRUE(logLines.isEmpty());
 }
 
-// Read on the helper threads, such a picture is simply not shown, and nothing is reported.
-TEST_F(PaletteGridTest, APictureThatCannotBeReadIsNotShown) {
+// Read on the helper threads, a file that could not be read takes no button, and nothing is
+// reported: the button shows its other picture, or its number.
+TEST_F(PaletteGridTest, AFileThatCannotBeReadTakesNoButton) {
   writePicture("04.png", Qt::red);
-  writePicture("05.png", Qt::green);
+  writePicture("04x.png", Qt::green);
+  writePicture("05.png", Qt::red);
   saveNoisyPicture(pictureFolder() + "/06.jpg", 300);
-  const ScopedMoveFault fault(failingPictures({{"05.png", EIO}, {"06.jpg", EIO, 2}}));
+  // Its file on a drive that is not there now.
+  ASSERT_TRUE(QFile::link(homePath() + "/gone.png", pictureFolder() + "/07.png"));
+  const ScopedMoveFault fault(failingPictures({{"04x.png", EIO}, {"05.png", EIO}, {"06.jpg", EIO, 2}}));
   winMain& w = open();
-  EXPECT_EQ(w.hasPicture, (std::vector<qint64>{4, 5, 6}));
-  EXPECT_EQ(w.cnBut[4]->backdrop().toImage().pixelColor(10, 10), QColor(Qt::red));
-  EXPECT_TRUE(w.cnBut[5]->backdrop().isNull());
-  EXPECT_TRUE(w.cnBut[6]->backdrop().isNull());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+  EXPECT_EQ(w.hasPicture, std::vector<qint64>{4});
+  EXPECT_EQ(count(onScreen(w, 4), red), 64 * 64);
+  for (int n : {5, 6, 7}) {
+    const QImage shown = onScreen(w, n);
+    EXPECT_EQ(count(shown, red), 0) << n;
+    EXPECT_GT(count(shown, dark), 20) << n;  // its number, in black
+  }
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_TRUE(logLines.isEmpty());
 }
@@ -129,36 +158,21 @@ TEST_F(PaletteGridTest, EveryRefreshLeavesEachButtonShowingItsPictureOrItsNumber
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
 
-  // What the window last painted, button 00's square.
-  const auto onScreen = [&w] {
-    QCoreApplication::processEvents();
-    const QPoint at = w.cnBut[0]->mapTo(&w, QPoint(0, 0));
-    return w.screen()->grabWindow(w.winId()).toImage().copy(QRect(at, QSize(64, 64)));
-  };
-  const auto count = [](const QImage& image, auto&& wanted) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) n += wanted(image.pixelColor(x, y));
-    return n;
-  };
-  const auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
-  const auto dark = [](const QColor& c) { return c.lightness() < 80; };
-
-  QImage shown = onScreen();
+  QImage shown = onScreen(w, 0);
   EXPECT_EQ(count(shown, red), 64 * 64);
 
   KM::ChangeToPalette(3);  // as Cmd+3 does
-  shown = onScreen();
+  shown = onScreen(w, 0);
   EXPECT_EQ(count(shown, red), 0);
   EXPECT_GT(count(shown, dark), 20);  // the number "00", in black
 
   KM::ChangeToPalette(5);
-  EXPECT_EQ(count(onScreen(), red), 64 * 64);
+  EXPECT_EQ(count(onScreen(w, 0), red), 64 * 64);
 
   // A picture removed while shown: the click on the Name/ID label brings the number back.
   QFile::remove(pictureFolder() + "/00.png");
   QTest::mouseClick(w.labSeeNum, Qt::LeftButton);
-  shown = onScreen();
+  shown = onScreen(w, 0);
   EXPECT_EQ(count(shown, red), 0);
   EXPECT_GT(count(shown, dark), 20);
   EXPECT_TRUE(logLines.isEmpty());

@@ -159,16 +159,88 @@ TEST_F(FolderCheckTest, LinksAreCheckedThroughButMovedThemselves) {
   ASSERT_TRUE(QFile::link(originals + "/fine.png", folder() + "/21.png"));
   ASSERT_TRUE(QFile::link(originals + "/large.png", folder() + "/22.png"));
   ASSERT_TRUE(QFile::link(originals + "/text.png", folder() + "/23.png"));
+  // Its file on a drive that is not there now: it could not be read, and stays.
   ASSERT_TRUE(QFile::link(originals + "/gone.png", folder() + "/24.png"));
   ASSERT_TRUE(QFile::link(originals, folder() + "/25 folder"));
 
-  withWindow([&](winButtonPics& w) { EXPECT_EQ(rows(w), QStringList{"21.png"}); });
+  withWindow([&](winButtonPics& w) { EXPECT_EQ(rows(w), (QStringList{"21.png", "24.png"})); });
 
-  EXPECT_EQ(messages, (QStringList{kWide.arg("22.png"), kPicture.arg("23.png"), kPicture.arg("24.png")}));
-  for (const char* name : {"22.png", "23.png", "24.png"})
-    EXPECT_TRUE(QFileInfo(desktop() + "/" + name).isSymLink()) << name;
+  EXPECT_EQ(messages, (QStringList{kWide.arg("22.png"), kPicture.arg("23.png"),
+                                   kUnread.arg("it is a link to " + originals + "/gone.png, which is not there now",
+                                               "24.png")}));
+  for (const char* name : {"22.png", "23.png"}) EXPECT_TRUE(QFileInfo(desktop() + "/" + name).isSymLink()) << name;
   EXPECT_EQ(entries(originals), (QStringList{"fine.png", "large.png", "text.png"}));
-  EXPECT_EQ(entries(folder()), (QStringList{"21.png", "25 folder"}));
+  EXPECT_EQ(entries(folder()), (QStringList{"21.png", "24.png", "25 folder"}));
+  EXPECT_TRUE(logLines.isEmpty()) << logLines.join("\n").toStdString();
+}
+
+// What a stopped move left under the program's own names is named at start: the check leaves
+// it where it is, unsaid and unlisted, and it costs no picture its place.
+TEST_F(FolderCheckTest, EntriesUnderTheProgramsOwnNamesAreLeftAlone) {
+  savePicture(folder() + "/02 x.png", {64, 64});
+  const QStringList own{"02 x.png.tavelin-moving", "03.png.tavelin-copy-2", "tavelin-save"};
+  savePicture(folder() + "/" + own[0], {64, 64});
+  writeFile(folder() + "/" + own[1], "part of a copy");
+  savePicture(folder() + "/" + own[2], {90, 90});
+  withWindow([&](winButtonPics& w) {
+    EXPECT_EQ(rows(w), QStringList{"02 x.png"});
+    EXPECT_EQ(w.fileForKey("02").name(), "02 x.png");
+  });
+  EXPECT_EQ(messages, QStringList{});
+  EXPECT_EQ(entries(folder()), (QStringList{"02 x.png"} + own));
+  EXPECT_EQ(entries(desktop()), QStringList{});
+}
+
+// A folder that cannot be listed holds pictures unknown: no list is shown as whole, and the
+// user is told what to do.
+TEST_F(FolderCheckTest, AFolderThatCannotBeListedIsToldAndNotShown) {
+  savePicture(folder() + "/05.png", {64, 64});
+  savePicture(homePath() + "/06.png", {64, 64});
+  const std::filesystem::path listed = QFile::encodeName(folder()).toStdString();
+  bool failing = true;
+  const ScopedMoveFault fault([&](EntryMove::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
+    return failing && step == EntryMove::Step::List && at == listed ? EIO : 0;
+  });
+  const QString why = "Could not list " + folder() + ": Input/output error.";
+
+  bool shown = false;
+  {
+    ModalSeam::ScopedDriver<winButtonPics> driver([&](winButtonPics&) { shown = true; });
+    winButtonPics::OpenModal();
+  }
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(messages, QStringList{"Button Pictures does not open: the palette's picture folder could not be read. " +
+                                  why + " Open Button Pictures again once the folder can be read."});
+
+  // It fails again right after an add.
+  messages.clear();
+  failing = false;
+  withWindow([&](winButtonPics& w) {
+    chosen = FolderItem(homePath() + "/06.png");
+    w.pbSelectPicToAdd->click();
+    failing = true;
+    w.pbAdd->click();
+    EXPECT_FALSE(w.isVisible());
+  });
+  EXPECT_EQ(messages, QStringList{"The picture is added, but the palette's picture folder could not be read now, so "
+                                  "Button Pictures closes. " + why +
+                                  " Open Button Pictures again once the folder can be read."});
+  EXPECT_EQ(entries(folder()), (QStringList{"05.png", "06.png"}));
+
+  // The folder kept through a link, on a drive that is not there now.
+  messages.clear();
+  failing = false;
+  QDir(folder()).removeRecursively();
+  ASSERT_TRUE(QFile::link(homePath() + "/Away", folder()));
+  {
+    ModalSeam::ScopedDriver<winButtonPics> driver([&](winButtonPics&) { shown = true; });
+    winButtonPics::OpenModal();
+  }
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(messages, QStringList{"Button Pictures does not open: the palette's picture folder could not be read. "
+                                  "Could not list " + folder() + ": No such file or directory. Open Button Pictures "
+                                  "again once the folder can be read."});
+  EXPECT_TRUE(QFileInfo(folder()).isSymLink());
   EXPECT_TRUE(logLines.isEmpty()) << logLines.join("\n").toStdString();
 }
 
