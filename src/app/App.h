@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "moves/FolderItem.h"
+#include "common/FolderItem.h"
 #include "moves/MoveRecovery.h"
 #include "platform/InstanceLock.h"
 

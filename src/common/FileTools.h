@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <string>
 
-#include "moves/FolderItem.h"
+#include "common/FolderItem.h"
 
 // The file operations the whole program shares. None returns an error code: expected
 // problems are shown to the user, runtime errors go to the exception report, and callers
@@ -42,15 +42,10 @@ QString rsStringOfBytes(const QByteArray& bytes, const FolderItem& file);
 // and is told twice: by rbHasExtension, then with a beep as a file that cannot be created.
 void StringToFileItem(const QString& content, const QString& fileName, const FolderItem& folder);
 
-// Replaces the file with the content, atomically; raises IOException when it cannot, the
-// file then as it was. Only a regular file (or a link to one) is replaced. `recorded` keeps a
-// record of the save, so that the next start removes what a stop half way left of it.
-// With `keepAs`, what stands at the file's place, whatever it is, is renamed to that name beside
-// it in the same step, and the new file written in its place, never through a link; with
-// `keepRecord` too, the record stays once the save has ended, so that the next start tells it.
-// The IOException carries the errno where there is one.
-void writeWholeFile(const FolderItem& file, const QString& content, bool recorded = false, const QString& keepAs = {},
-                    bool keepRecord = false);
+// Replaces the file with the content, atomically; raises IOException, with the errno where
+// there is one, when it cannot, the file then as it was. Only a regular file (or a link to
+// one) is replaced.
+void writeWholeFile(const FolderItem& file, const QString& content);
 
 // The folder of that name inside the application data folder, created when missing.
 FolderItem CreateFolderInAppSupport(const QString& folderName);
@@ -67,6 +62,7 @@ void DictionaryToFileItem(const Dictionary& dictionary, const QString& fileName,
                           const FolderItem& folder);
 
 // --- Moving and renaming ---
+// (Moving an item to the Desktop is one of the moves: moves/MoveRename.h.)
 
 // Creates every missing folder of the path below the home folder; a path that does not
 // lie in the home folder is taken relative to it.
@@ -76,13 +72,6 @@ void CreateAllFoldersInPath(const QString& path);
 // folder through CreateAllFoldersInPath, elsewhere (a Desktop set outside home) at its own
 // path. Nothing tells whether it succeeded.
 void CreateAllFoldersOf(const FolderItem& folder);
-
-// Moves the item into the destination; when its name is taken there (by any entry, a link
-// to nothing included, also one that appears meanwhile) it arrives as "n_" + name, n the
-// first number free in both the destination and the source folder, the name shortened
-// before its extension where the file system takes no longer one. The move completes or
-// changes nothing, also across file systems.
-void MoveRenameIfNecessary(const FolderItem& item, const FolderItem& destination);
 
 // Gives the parent's item presentName the name futureName, after checking that the parent
 // and the item exist and futureName is usable and free; refusals shown when asked.

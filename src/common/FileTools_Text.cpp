@@ -9,8 +9,7 @@
 #include "common/ErrorGuard.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
-#include "moves/EntryTree.h"
-#include "moves/MoveRecord.h"
+#include "common/EntryTree.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -46,38 +45,11 @@ QString textOf(const QByteArray& bytes, const FolderItem& file) {
 
 namespace FileTools {
 
-void writeWholeFile(const FolderItem& file, const QString& content, bool recorded, const QString& keepAs,
-                    bool keepRecord) {
-  const std::filesystem::path path = file.fsPath();
-  const std::filesystem::path kept = keepAs.isEmpty() ? std::filesystem::path() : file.parent().child(keepAs).fsPath();
-  // A linked file is saved where the link leads, and recorded there; what is kept aside goes
-  // as it stands, a link as the link.
-  const std::filesystem::path real = kept.empty() ? EntryTree::replacedFile(path) : path;
+void writeWholeFile(const FolderItem& file, const QString& content) {
   // The file is replaced only once the new content is complete on disk, so a failed write
-  // leaves the previous file as it was; with a record, a stop half way leaves nothing of it
-  // that the next start does not remove.
-  const std::string bytes = content.toUtf8().toStdString();
-  if (!recorded) {
-    EntryTree::replaceFile(real, bytes, {}, kept);
-    return;
-  }
-  MoveRecord::Writer record("save", real, real);
-  // The palettes are saved even where no record can be kept: a stop half way would then only
-  // leave the new file beside the old one.
-  bool recordKept = true;
-  try {
-    record.begin();
-  } catch (const IOException&) {
-    recordKept = false;
-  }
-  try {
-    EntryTree::replaceFile(real, bytes, recordKept ? record.announcer() : EntryTree::Announce{}, kept);
-  } catch (const IOException&) {
-    record.finish();
-    throw;
-  }
-  if (keepRecord && !kept.empty()) record.keep();
-  record.finish();
+  // leaves the previous file as it was. A linked file is written where the link leads.
+  const std::filesystem::path real = EntryTree::replacedFile(file.fsPath());
+  EntryTree::replaceFile(real, content.toUtf8().toStdString());
 }
 
 }  // namespace FileTools

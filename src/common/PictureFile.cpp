@@ -8,7 +8,7 @@
 #include "common/PictureStreamEnd.h"
 #include "common/RuntimeException.h"
 #include "common/StringUtils.h"
-#include "moves/EntryTree.h"
+#include "common/EntryTree.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <cerrno>
 
-#include "moves/EntryTree.h"
+#include "common/EntryTree.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ PictureSource::PictureSource(const QString& path) : path_(path) {
 }
 
 void PictureSource::openRegular(const QByteArray& name) {
-  if (const int e = EntryTree::fault(EntryMove::Step::Open, name.toStdString())) return fail(e);
+  if (const int e = EntryTree::fault(EntryTree::Step::Open, name.toStdString())) return fail(e);
   struct stat st {};
   if (::stat(name.constData(), &st) != 0) {
     const int error = errno;
@@ -61,7 +61,7 @@ void PictureSource::fail(int error) {
 qint64 PictureSource::readData(char* data, qint64 maxSize) {
   // After a failed read, what follows in the file is unknown too.
   if (!failure_.isEmpty()) return -1;
-  if (const int e = EntryTree::fault(EntryMove::Step::Read, QFile::encodeName(path_).toStdString())) {
+  if (const int e = EntryTree::fault(EntryTree::Step::Read, QFile::encodeName(path_).toStdString())) {
     failure_ = EntryTree::reason(e);
     return -1;
   }

@@ -5,7 +5,7 @@
 #include "common/RuntimeException.h"
 #include "common/winOKCancel.h"
 #include "moves/EntryMove.h"
-#include "moves/EntryTree.h"
+#include "common/EntryTree.h"
 #include "moves/MoveRecord.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"

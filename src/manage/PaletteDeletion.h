@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "moves/FolderItem.h"
+#include "common/FolderItem.h"
 #include "moves/MoveRecovery.h"
 
 // Deleting the current palette. Its pictures are kept on the Desktop; its slot stays in the

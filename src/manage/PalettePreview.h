@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "moves/FolderItem.h"
+#include "common/FolderItem.h"
 
 class QPainter;
 

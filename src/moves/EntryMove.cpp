@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/RuntimeException.h"
-#include "moves/EntryTree.h"
+#include "common/EntryTree.h"
 #include "moves/MoveRecord.h"
 
 namespace EntryMove {
@@ -329,6 +329,38 @@ Result copy(const fs::path& from, const fs::path& to) {
     if (stands(to)) return Result::NameTaken;
     return place(copyBeside(from, to, record), to, record);
   });
+}
+
+namespace {
+
+// The target entry for a move or copy into the folder.
+fs::path targetIn(const FolderItem& folder, const QString& newName) {
+  const FolderItem target = folder.child(newName);
+  if (target.isNull()) throw IOException(QStringLiteral("%1 cannot name an item.").arg(newName));
+  return target.fsPath();
+}
+
+void requireMoved(Result result, const FolderItem& folder, const QString& newName) {
+  if (result == Result::NameTaken)
+    throw IOException(QStringLiteral("%1 already exists.").arg(folder.child(newName).path()));
+  if (result == Result::NameTooLong)
+    throw IOException(QStringLiteral("%1 is too long a name for %2.").arg(newName, folder.path()));
+}
+
+}  // namespace
+
+Result tryMoveInto(const FolderItem& item, const FolderItem& folder, const QString& newName) {
+  const fs::path from = item.fsPath();
+  return EntryMove::move(from, targetIn(folder, newName));
+}
+
+void moveInto(const FolderItem& item, const FolderItem& folder, const QString& newName) {
+  requireMoved(tryMoveInto(item, folder, newName), folder, newName);
+}
+
+void copyInto(const FolderItem& item, const FolderItem& folder, const QString& newName) {
+  const fs::path from = item.fsPath();
+  requireMoved(EntryMove::copy(from, targetIn(folder, newName)), folder, newName);
 }
 
 }  // namespace EntryMove

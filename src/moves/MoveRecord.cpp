@@ -104,7 +104,7 @@ QString folderTrouble(int error) {
 
 // Writes the whole line and flushes it to the disk: 0, or the errno.
 int writeFlushed(int fd, const fs::path& file, const std::string& line) {
-  if (const int e = fault(EntryMove::Step::Note, file)) return e;
+  if (const int e = fault(EntryTree::Step::Note, file)) return e;
   for (size_t done = 0; done < line.size();) {
     const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -235,7 +235,7 @@ std::variant<Record, Unread> readRecord(int folderFd, const fs::path& file) {
 
 // Removes the record through the folder opened as itself: 0, or the errno.
 int removeRecord(const fs::path& file) {
-  if (const int e = fault(EntryMove::Step::Remove, file)) return e;
+  if (const int e = fault(EntryTree::Step::Remove, file)) return e;
   const Descriptor records(openFolder(false));
   if (records.get() < 0) return errno;
   if (::unlinkat(records.get(), file.filename().c_str(), 0) != 0) return errno;
@@ -284,7 +284,7 @@ void Writer::create() {
              .arg(shown(from_), doneWord(kind_), shown(folder()), reason(e)));
   };
   if (broken_) refuse(EIO);
-  if (const int e = fault(EntryMove::Step::Note, folder())) refuse(e);
+  if (const int e = fault(EntryTree::Step::Note, folder())) refuse(e);
   const std::optional<Identity> data = folderIdentity(dataFolder());
   if (!data) refuse(errno);
   std::optional<Identity> source;
@@ -329,7 +329,7 @@ void Writer::create() {
   }
   for (long n = 1;; ++n) {
     const std::string name = kFilePrefix + std::to_string(n) + kFileSuffix;
-    int e = fault(EntryMove::Step::Note, folder() / name);
+    int e = fault(EntryTree::Step::Note, folder() / name);
     if (e == 0 && ::linkat(records.get(), headName.c_str(), records.get(), name.c_str(), 0) != 0) e = errno;
     // A file system without hard links: the name is free, and only the start holding the data
     // folder writes records.
@@ -427,7 +427,7 @@ Found left(bool tidy) {
     return found;
   };
   struct stat st {};
-  int e = fault(EntryMove::Step::Open, folder());
+  int e = fault(EntryTree::Step::Open, folder());
   if (e == 0 && !lstatOk(folder(), st)) e = errno;
   if (e == ENOENT || e == ENOTDIR) return found;
   if (e != 0) return unseen(e);

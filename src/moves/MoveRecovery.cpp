@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "common/RuntimeException.h"
-#include "moves/EntryTree.h"
+#include "common/EntryTree.h"
 #include "moves/MoveRecord.h"
 
 namespace MoveRecovery {
@@ -127,6 +127,7 @@ struct Facts {
   QString alias;                     // a deletion: the palette's alias, where it is named
   bool failed = false;               // a deletion that did not happen: only its move is left
   bool across = false, placed = false, undo = false, back = false;
+  bool ended = false;  // a save that ended whole, kept for its news only
   std::vector<fs::path> asides, temps, aims, placeholders;
   std::vector<std::pair<fs::path, fs::path>> linked;
   std::optional<Identity> copy;  // the copy, once it stood
@@ -434,6 +435,7 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
     else if (verb == "placed" && w.empty()) f.placed = true;
     else if (verb == "undo" && w.empty()) f.undo = true;
     else if (verb == "back" && w.empty()) f.back = true;
+    else if (verb == "ended" && w.empty() && f.kind == "save") f.ended = true;
     else if (verb == "aside" && w.size() == 1) {
       if (!isNameBeside(w[0], f.from, kAsideTag)) return Reading{std::nullopt, kStrange.arg(shown(record.file), shown(w[0]))};
       f.asides.push_back(w[0]);
@@ -841,6 +843,15 @@ Result copied(const Facts& f) {
   return said(Where::Back, kNotCopied.arg(shown(f.from), into));
 }
 
+// Where a save that ended whole kept the entry that stood at its place, which it had not read.
+QStringList keptNews(const Facts& f) {
+  if (!f.kept || identityOf(f.kept->first) != f.kept->second || !standsKnown(f.to)) return {};
+  struct stat st {};
+  if (lstatOk(f.kept->first, st) && S_ISLNK(st.st_mode))
+    return {kKeptLinkAt.arg(shown(f.to), shown(f.kept->first), shown(readLink(f.kept->first)))};
+  return {kKeptAt.arg(shown(f.to), shown(f.kept->first))};
+}
+
 // A save stopped before its new file had the state file's name leaves that file beside it.
 // One that set aside a file it had not read gives it its place back, or, once its own file has
 // the place, says where that file is.
@@ -859,11 +870,7 @@ Result saved(const Facts& f) {
       r.once << kKeptBack.arg(shown(f.to));
       r.acted = true;
     } else {
-      struct stat st {};
-      if (lstatOk(f.kept->first, st) && S_ISLNK(st.st_mode))
-        r.once << kKeptLinkAt.arg(shown(f.to), shown(f.kept->first), shown(readLink(f.kept->first)));
-      else
-        r.once << kKeptAt.arg(shown(f.to), shown(f.kept->first));
+      r.once << keptNews(f);
     }
   }
   return r;
@@ -1044,6 +1051,11 @@ Outcome examine(const fs::path& desktop, bool act) {
           d.recordStays = !act;
           outcome.deletions.push_back(d);
         }
+        continue;
+      }
+      if (!act && facts->ended) {
+        // Its news is told; the record goes at a start that holds the data folder.
+        outcome.saves << keptNews(*facts);
         continue;
       }
       if (!act) {

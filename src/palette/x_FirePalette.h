@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "moves/FolderItem.h"
+#include "common/FolderItem.h"
 
 // The program's one way out to Keyboard Maestro: the bundle's script, given the palette's
 // Name/ID and the button's two-digit number.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/PictureFile.h"
-#include "moves/FolderItem.h"
+#include "common/FolderItem.h"
 
 // What makes a file of a palette picture folder a button picture: a name that begins with
 // the two-digit button number, and a whole picture of about 64 pixels each way.

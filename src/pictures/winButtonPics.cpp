@@ -1,3 +1,4 @@
+#include "moves/MoveRename.h"
 #include "pictures/winButtonPics.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@
 #include "common/RuntimeException.h"
 #include "help/HelpData.h"
 #include "pictures/ButtonPictureRules.h"
-#include "moves/EntryTree.h"
+#include "common/EntryTree.h"
 #include "moves/MoveRecord.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyModifiers.h"

@@ -9,7 +9,7 @@
 
 #include "common/ModalSeam.h"
 #include "common/QuitRequest.h"
-#include "moves/FolderItem.h"
+#include "common/FolderItem.h"
 #include "palette/winMain.h"
 #include "pictures/PictureCanvas.h"
 

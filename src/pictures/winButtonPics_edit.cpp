@@ -5,7 +5,9 @@
 #include "common/FileTools.h"
 #include "common/FileTypes.h"
 #include "common/RuntimeException.h"
+#include "moves/EntryMove.h"
 #include "moves/MoveRecord.h"
+#include "moves/MoveRename.h"
 #include "pictures/ButtonPictureRules.h"
 #include "pictures/winButtonPics.h"
 #include "platform/Dialogs.h"
@@ -118,7 +120,7 @@ void winButtonPics::pbAdd_Action() {
     // The picture itself is copied, never a link to it, so the palette keeps its picture
     // whatever becomes of the chosen file.
     const FolderItem source(QFileInfo(fiPictureToAdd.path()).canonicalFilePath());
-    source.copyInto(fiFolderPictureForPalette, name);
+    EntryMove::copyInto(source, fiFolderPictureForPalette, name);
     fiPictureToAdd = FolderItem();
     PrepareWindow();
     CleanUpAddingPicture();

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "moves/FolderItem.h"
+#include "common/FolderItem.h"
 
 class QWidget;
 

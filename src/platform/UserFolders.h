@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <optional>
 
-#include "moves/FolderItem.h"
+#include "common/FolderItem.h"
 
 // The user's special folders, read from the environment at each call so a test HOME applies.
 namespace UserFolders {

@@ -5,6 +5,7 @@
 #include "common/ErrorGuard.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
+#include "moves/EntryMove.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"
 #include "store/StateFilePlace.h"
@@ -52,7 +53,7 @@ FolderItem keepCopy(const FolderItem& file) {
   const FolderItem folder = file.parent();
   const QString name = StateFilePlace::freeStampedName(folder, kAsReadPrefix);
   try {
-    FolderItem(QFileInfo(file.path()).canonicalFilePath()).copyInto(folder, name);
+    EntryMove::copyInto(FolderItem(QFileInfo(file.path()).canonicalFilePath()), folder, name);
   } catch (const RuntimeException&) {
     return {};
   }

@@ -9,7 +9,7 @@
 #include "common/FileTools.h"
 #include "common/RtrnDateString.h"
 #include "common/RuntimeException.h"
-#include "moves/EntryTree.h"
+#include "common/EntryTree.h"
 #include "moves/MoveRecord.h"
 
 namespace StateFilePlace {
@@ -131,11 +131,46 @@ Kept toKeep(const FolderItem& file) {
   return kept;
 }
 
+// Replaces the file with the text, recorded, so that a stop half way leaves nothing the next
+// start does not remove. With `keepAs`, what stands at the place, a link as the link, is renamed
+// to that name in the same step, and the new file takes its place; with `keepRecord` too, the
+// record stays once the save has ended, so that the next start tells where that went.
+void writeRecorded(const FolderItem& file, const QString& text, const fs::path& keepAs, bool keepRecord) {
+  const fs::path path = file.fsPath();
+  // A linked file is saved where the link leads, and recorded there.
+  const fs::path real = keepAs.empty() ? EntryTree::replacedFile(path) : path;
+  const std::string bytes = text.toUtf8().toStdString();
+  MoveRecord::Writer record("save", real, real);
+  // The palettes are saved even where no record can be kept: a stop half way would then only
+  // leave the new file beside the old one.
+  bool recordKept = true;
+  try {
+    record.begin();
+  } catch (const IOException&) {
+    recordKept = false;
+  }
+  try {
+    EntryTree::replaceFile(real, bytes, recordKept ? record.announcer() : EntryTree::Announce{}, keepAs);
+  } catch (const IOException&) {
+    record.finish();
+    throw;
+  }
+  if (keepRecord && !keepAs.empty() && recordKept) {
+    try {
+      record.note("ended");
+      record.keep();
+    } catch (const IOException&) {
+      // Only the news is lost: the log has it.
+    }
+  }
+  record.finish();
+}
+
 }  // namespace
 
 Kept save(const FolderItem& file, const QString& text, bool toldAtNextStart) {
   const Kept kept = toKeep(file);
-  FileTools::writeWholeFile(file, text, true, kept.item.isNull() ? QString() : kept.item.name(), toldAtNextStart);
+  writeRecorded(file, text, kept.item.isNull() ? fs::path() : kept.item.fsPath(), toldAtNextStart);
   // The file written is the one this run knows from now on.
   sight() = Sight{Seen::Read, EntryTree::versionOfBytes(text.toUtf8().toStdString()), sight().unreadAtStart};
   // The palette list on disk now agrees with the deletions made: their records go.

@@ -7,7 +7,8 @@
 #include "app/App.h"
 #include "app/BundleInfo.h"
 #include "help/HelpData.h"
-#include "moves/FolderItem.h"
+#include "common/FolderItem.h"
+#include "moves/EntryMove.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"
 #include "store/StateFilePlace.h"
@@ -67,11 +68,11 @@ class StartUpTest : public TavelinTest {
   void killedInTheCopy(const QString& folder) {
     QDir().mkpath(homePath() + "/Desktop/DeletedPalettePictures");
     int writes = 0;
-    ScopedMoveFault fault([&](EntryMove::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
-      if (step == EntryMove::Step::Write && ++writes == 2) throw Killed{};
+    ScopedMoveFault fault([&](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
+      if (step == EntryTree::Step::Write && ++writes == 2) throw Killed{};
       return acrossFileSystems(step, from, to);
     });
-    EXPECT_THROW(FolderItem(folder).tryMoveInto(FolderItem(homePath() + "/Desktop/DeletedPalettePictures"), "P01"),
+    EXPECT_THROW(EntryMove::tryMoveInto(FolderItem(folder), FolderItem(homePath() + "/Desktop/DeletedPalettePictures"), "P01"),
                  Killed);
   }
 

@@ -377,7 +377,7 @@ TEST_F(StartUpTest, ADeleteStoppedByAKillLeavesThePaletteListAndTheFoldersAgreei
                           sent + ".";
   struct Case {
     const char* name;
-    EntryMove::Step killAt;  // the first such step of the move, or Note for no kill in the move
+    EntryTree::Step killAt;  // the first such step of the move, or Note for no kill in the move
     bool across;
     QString told;
     bool linkedState = false;              // the palettes file kept through a link
@@ -403,16 +403,16 @@ TEST_F(StartUpTest, ADeleteStoppedByAKillLeavesThePaletteListAndTheFoldersAgreei
   };
   const Case cases[] = {
       {"across file systems, killed while the palette's folder was removed after its copy had its name",
-       EntryMove::Step::Remove, true, putRight + folder + " has been moved as asked: it is now " + sent + ".\n\n" + deleted},
-      {"within one file system, killed once the folder had been moved", EntryMove::Step::Note, false, putRight + deleted},
-      {"across file systems, killed in the copy", EntryMove::Step::Write, true,
+       EntryTree::Step::Remove, true, putRight + folder + " has been moved as asked: it is now " + sent + ".\n\n" + deleted},
+      {"within one file system, killed once the folder had been moved", EntryTree::Step::Note, false, putRight + deleted},
+      {"across file systems, killed in the copy", EntryTree::Step::Write, true,
        putRight + folder + " is back where it was.\n\nThe palette P01 (Work) is not deleted: Tavelin was stopped before "
                            "its pictures had left " + folder + ", so the palette and its pictures are kept."},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   for (const bool linkedState : {false, true})
     for (const auto& [what, change] : metadataChanges)
-      all.push_back({what, EntryMove::Step::Note, false, moved, linkedState, change});
+      all.push_back({what, EntryTree::Step::Note, false, moved, linkedState, change});
   for (const Case& c : all) {
     SCOPED_TRACE(std::string(c.name) + (c.linkedState ? ", the palettes file kept through a link" : ""));
     freshRun(true);
@@ -430,8 +430,8 @@ TEST_F(StartUpTest, ADeleteStoppedByAKillLeavesThePaletteListAndTheFoldersAgreei
     writeFile(folder + "/07Mail.png", "mail");
     App::current().Event_Open();
     {
-      ScopedMoveFault fault([&](EntryMove::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
-        if (step == c.killAt && c.killAt != EntryMove::Step::Note) throw Killed{};
+      ScopedMoveFault fault([&](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
+        if (step == c.killAt && c.killAt != EntryTree::Step::Note) throw Killed{};
         return c.across ? acrossFileSystems(step, from, to) : 0;
       });
       try {
@@ -439,7 +439,7 @@ TEST_F(StartUpTest, ADeleteStoppedByAKillLeavesThePaletteListAndTheFoldersAgreei
       } catch (const Killed&) {
       }
     }
-    const bool gone = c.killAt != EntryMove::Step::Write;
+    const bool gone = c.killAt != EntryTree::Step::Write;
     if (c.then) c.then(QFile::encodeName(data() + "/PreserveState.txt"));
 
     // Killed again before any save: each start agrees with the folders, and frees the slot again.
@@ -481,7 +481,7 @@ TEST_F(StartUpTest, ADeletionIsToldOnlyWhatTheFoldersShow) {
   const QString folder = data() + "/ButtonPictures/P01";
   const QString sentTo = homePath() + "/Desktop/DeletedPalettePictures";
   const QString putRight = "Tavelin was stopped, last time, before it had finished moving some files. It has put this right:\n\n";
-  const auto deleteKilled = [&](const EntryMove::Fault& fault) {
+  const auto deleteKilled = [&](const EntryTree::Fault& fault) {
     freshRun(true);
     QDir(homePath() + "/Desktop").removeRecursively();
     writeFile(data() + "/PreserveState.txt", stateFileText({"Original", "Work"}).toUtf8());
@@ -498,8 +498,8 @@ TEST_F(StartUpTest, ADeletionIsToldOnlyWhatTheFoldersShow) {
   };
   {
     SCOPED_TRACE("DeletedPalettePictures removed after the copy had its name");
-    deleteKilled([](EntryMove::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
-      if (step == EntryMove::Step::Remove) throw Killed{};
+    deleteKilled([](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
+      if (step == EntryTree::Step::Remove) throw Killed{};
       return acrossFileSystems(step, from, to);
     });
     const QString aside = folder + ".tavelin-moving";
@@ -597,8 +597,8 @@ TEST_F(StartUpTest, WhatASaveStoppedHalfWayLeftIsRemovedAtTheNextStart) {
   KM::paleAlias = "Renamed";
   KM::paletteContentChange = true;
   {
-    ScopedMoveFault fault([](EntryMove::Step step, const std::filesystem::path&, const std::filesystem::path& to) {
-      if (step == EntryMove::Step::Rename && to.filename() == "PreserveState.txt") throw Killed{};
+    ScopedMoveFault fault([](EntryTree::Step step, const std::filesystem::path&, const std::filesystem::path& to) {
+      if (step == EntryTree::Step::Rename && to.filename() == "PreserveState.txt") throw Killed{};
       return 0;
     });
     EXPECT_THROW(saveAsAtQuit(), Killed);
@@ -686,8 +686,8 @@ TEST_F(StartUpTest, ARecordThatCannotBeRemovedCostsNoneOfWhatIsTold) {
   App::current().Event_Open();
   {
     int writes = 0;
-    ScopedMoveFault fault([&](EntryMove::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
-      if (step == EntryMove::Step::Write && ++writes == 2) throw Killed{};
+    ScopedMoveFault fault([&](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
+      if (step == EntryTree::Step::Write && ++writes == 2) throw Killed{};
       return acrossFileSystems(step, from, to);
     });
     EXPECT_THROW(PaletteDeletion::clearPictureFolder(App::current().appSupportFolder, FolderItem(homePath() + "/Desktop"), "P01"),
@@ -698,8 +698,8 @@ TEST_F(StartUpTest, ARecordThatCannotBeRemovedCostsNoneOfWhatIsTold) {
 
   freshRun();
   {
-    ScopedMoveFault fault([](EntryMove::Step step, const std::filesystem::path& from, const std::filesystem::path&) {
-      return step == EntryMove::Step::Remove && from.parent_path().filename() == "MovesInProgress" ? EIO : 0;
+    ScopedMoveFault fault([](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path&) {
+      return step == EntryTree::Step::Remove && from.parent_path().filename() == "MovesInProgress" ? EIO : 0;
     });
     App::current().Event_Open();
   }

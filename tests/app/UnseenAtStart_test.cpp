@@ -13,6 +13,7 @@
 #include "common/RuntimeException.h"
 #include "manage/PaletteDeletion.h"
 #include "moves/MoveRecord.h"
+#include "moves/MoveRecovery.h"
 #include "palette/winMain.h"
 
 // What cannot be seen is unknown, not absent: a palettes file or records that cannot be read
@@ -23,11 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Looking at or opening the path fails as on a flaky disk: every time, or only the n-th.
-EntryMove::Fault failingLook(const QString& path, int only = 0) {
+EntryTree::Fault failingLook(const QString& path, int only = 0) {
   auto looks = std::make_shared<int>(0);
   const fs::path failing = QFile::encodeName(path).toStdString();
-  return [=](EntryMove::Step step, const fs::path& at, const fs::path&) {
-    if (step != EntryMove::Step::Open || at != failing) return 0;
+  return [=](EntryTree::Step step, const fs::path& at, const fs::path&) {
+    if (step != EntryTree::Step::Open || at != failing) return 0;
     return only == 0 || ++*looks == only ? EIO : 0;
   };
 }
@@ -61,7 +62,7 @@ class UnseenAtStartTest : public StartUpTest {
     return StateFilePlace::save(file, text.value_or(QString())).item;
   }
   // A Delete Palette of P01 that went through, or that the fault stopped, and a kill before the save.
-  void deletedThenKilled(const EntryMove::Fault& fault = {}) {
+  void deletedThenKilled(const EntryTree::Fault& fault = {}) {
     writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
     writeFile(data() + "/ButtonPictures/P01/05Face.png", "face");
     writeFile(data() + "/ButtonPictures/P01/07Mail.png", "mail");
@@ -88,7 +89,7 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
   struct Case {
     const char* name;
     std::function<void()> prepare;
-    std::function<EntryMove::Fault()> fault;  // during the start only
+    std::function<EntryTree::Fault()> fault;  // during the start only
     QString why;
     std::function<void()> comeBack;
     bool linked;
@@ -101,7 +102,7 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
          QDir().mkpath(data());
          QFile::link(synced, state());
        },
-       [] { return EntryMove::Fault{}; },
+       [] { return EntryTree::Fault{}; },
        state() + " is a link to " + synced + ", which cannot be reached now: No such file or directory.",
        [&] { QDir().rename(homePath() + "/Sync-away", homePath() + "/Sync"); }, true},
       {"a look that fails", [&] { writeFile(state(), palettes); }, [&] { return failingLook(state()); },
@@ -250,11 +251,11 @@ TEST_F(UnseenAtStartTest, ALookThatFailsWhileALinkedFileIsSavedStopsTheSave) {
   };
   // Answers EIO at the n-th look at either (none: every look goes through), and counts them.
   int looks = 0;
-  const auto lookFailing = [&](int n) -> EntryMove::Fault {
+  const auto lookFailing = [&](int n) -> EntryTree::Fault {
     looks = 0;
     const fs::path place = QFile::encodeName(state()).toStdString(), file = QFile::encodeName(synced).toStdString();
-    return [=, &looks](EntryMove::Step step, const fs::path& at, const fs::path&) {
-      if (step != EntryMove::Step::Open || (at != place && at != file)) return 0;
+    return [=, &looks](EntryTree::Step step, const fs::path& at, const fs::path&) {
+      if (step != EntryTree::Step::Open || (at != place && at != file)) return 0;
       return ++looks == n ? EIO : 0;
     };
   };
@@ -365,10 +366,15 @@ TEST_F(UnseenAtStartTest, ASaveAtATerminationSignalAsksNothingAndItsNewsIsToldAt
                      "; the file the link leads to is left as it was."
                : "Tavelin saved the palettes in a new file at " + state() +
                      ", and kept the file that stood there, which it had not read, unchanged as " + aside + ".";
+    const QString heading = "When Tavelin was stopped last time, it was saving the palettes:\n\n";
+    // A start that cannot lock the data folder tells it as well, not as a save under way, and
+    // leaves the record to one that can.
+    const MoveRecovery::Outcome unlocked = MoveRecovery::describe(std::filesystem::path());
+    EXPECT_EQ(unlocked.saves, QStringList{told});
+    EXPECT_EQ(unlocked.notActedOn, QStringList{});
     for (const bool again : {false, true}) {
       freshRun();
       App::current().Event_Open();
-      const QString heading = "When Tavelin was stopped last time, it was saving the palettes:\n\n";
       EXPECT_EQ(messages, again ? QStringList{} : QStringList{heading + told});
       EXPECT_EQ(KM::paleWinTitle, "This run's");
     }
@@ -434,15 +440,15 @@ TEST_F(UnseenAtStartTest, NoRecordCostsASaveAndTheDeletionItLeavesIsTold) {
   struct Case {
     const char* name;
     std::function<void()> prepare;
-    EntryMove::Fault kill;                       // during the deletion
+    EntryTree::Fault kill;                       // during the deletion
     std::function<void()> meanwhile;             // after the kill
-    std::function<EntryMove::Fault()> unseen;    // during the start before the save, and the save
+    std::function<EntryTree::Fault()> unseen;    // during the start before the save, and the save
     QStringList told;                            // at the start after the save
     QString picture;                             // where the face picture is then
   };
   const Case cases[] = {
       {"no start can lock the data folder", [&] { QDir().mkpath(data() + "/.Tavelin.lock"); }, {}, [] {},
-       [] { return EntryMove::Fault{}; },
+       [] { return EntryTree::Fault{}; },
        {"Tavelin cannot lock its data folder " + data() + ", so it does not put right the moves that were stopped before "
         "they had finished: another Tavelin may be making them. Each entry stays where it is until a start that can lock "
         "the folder puts it right:\n\n" + spentListed + " that can lock the data folder."},
@@ -450,7 +456,7 @@ TEST_F(UnseenAtStartTest, NoRecordCostsASaveAndTheDeletionItLeavesIsTold) {
       {"the records cannot be read", [] {}, {}, [] {}, [&] { return failingLook(records); },
        {leftAlone + spentListed + "."}, sent},
       {"the Desktop not there since a deletion across file systems", [] {}, acrossFileSystems,
-       [&] { QDir().rename(homePath() + "/Desktop", homePath() + "/Desktop-away"); }, [] { return EntryMove::Fault{}; },
+       [&] { QDir().rename(homePath() + "/Desktop", homePath() + "/Desktop-away"); }, [] { return EntryTree::Fault{}; },
        {leftAlone + spentListed + "."}, homePath() + "/Desktop-away/DeletedPalettePictures/P01/05Face.png"},
   };
   for (const Case& c : cases) {
@@ -530,8 +536,8 @@ TEST_F(UnseenAtStartTest, LeftoverEntriesAreNamedAndAFolderNotLookedThroughIsTol
   writeFile(homePath() + "/Desktop/DeletedPalettePictures/P03/06.png", "six");
   QFile::link(homePath() + "/nowhere", homePath() + "/Desktop/Face.png.tavelin-copy");
   {
-    ScopedMoveFault fault([&](EntryMove::Step step, const fs::path& at, const fs::path&) {
-      return step == EntryMove::Step::List && at.filename() == "DeletedPalettePictures" ? EIO : 0;
+    ScopedMoveFault fault([&](EntryTree::Step step, const fs::path& at, const fs::path&) {
+      return step == EntryTree::Step::List && at.filename() == "DeletedPalettePictures" ? EIO : 0;
     });
     App::current().Event_Open();
   }
@@ -563,8 +569,8 @@ TEST_F(UnseenAtStartTest, TheSaveKeepsTheModeAndOwnerWhereTheSystemAllows) {
     KM::paletteContentChange = true;
     int asked = 0;
     {
-      const ScopedMoveFault fault([&](EntryMove::Step step, const fs::path&, const fs::path&) {
-        if (step != EntryMove::Step::Mode) return 0;
+      const ScopedMoveFault fault([&](EntryTree::Step step, const fs::path&, const fs::path&) {
+        if (step != EntryTree::Step::Mode) return 0;
         ++asked;
         return refusal;
       });
@@ -599,8 +605,8 @@ TEST_F(UnseenAtStartTest, ASaveStoppedWhileItSetsAFileAsideLeavesThatFileFound) 
     KM::paletteContentChange = true;
     int calls = 0;
     {
-      ScopedMoveFault fault([&](EntryMove::Step step, const fs::path&, const fs::path&) {
-        if (step == EntryMove::Step::Open || step == EntryMove::Step::List) return 0;
+      ScopedMoveFault fault([&](EntryTree::Step step, const fs::path&, const fs::path&) {
+        if (step == EntryTree::Step::Open || step == EntryTree::Step::List) return 0;
         if (++calls == k) throw Killed{};
         return 0;
       });

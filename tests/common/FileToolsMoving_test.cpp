@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "common/FileTools.h"
+#include "moves/MoveRename.h"
 #include "support/MoveFaults.h"
 #include "support/TestEnvironment.h"
 
@@ -144,8 +145,8 @@ TEST_F(FileToolsMovingTest, MoveRenameIfNecessaryTakesTheNextNameTheFileSystemAc
     c.inDestination();
     const QStringList before = entries(dst);
     // The third case: the numbered name only appears once the plain one was found taken.
-    ScopedMoveFault fault([&](EntryMove::Step step, const std::filesystem::path&, const std::filesystem::path& to) {
-      if (step == EntryMove::Step::Rename && QFile::decodeName(to.filename().c_str()) == "07Face.png")
+    ScopedMoveFault fault([&](EntryTree::Step step, const std::filesystem::path&, const std::filesystem::path& to) {
+      if (step == EntryTree::Step::Rename && QFile::decodeName(to.filename().c_str()) == "07Face.png")
         writeFile(dst + "/07Face.png", "meanwhile");
       return 0;
     });

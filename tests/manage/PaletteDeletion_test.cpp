@@ -112,8 +112,8 @@ TEST_F(PaletteDeletionTest, PictureFolderIsRemovedOnlyWhenEmptyElseKeptOnTheDesk
     QDir().mkpath(desktop);
     c.before();
     const std::filesystem::path folder = QFile::encodeName(pictures()).toStdString();
-    const ScopedMoveFault fault([&](EntryMove::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
-      return c.listingFails && step == EntryMove::Step::List && at == folder ? EIO : 0;
+    const ScopedMoveFault fault([&](EntryTree::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
+      return c.listingFails && step == EntryTree::Step::List && at == folder ? EIO : 0;
     });
     if (c.listingFails)
       EXPECT_THROW(PaletteDeletion::clearPictureFolder(FolderItem(data), UserFolders::desktop(), "P05"), IOException);
@@ -184,8 +184,8 @@ TEST_F(PaletteDeletionTest, DeclinedOrFailedDeleteChangesNothing) {
     // made before the deletion is refused.
     writeFile(data + "/PreserveState.txt", "[]");
     const std::filesystem::path state = QFile::encodeName(data + "/PreserveState.txt").toStdString();
-    const ScopedMoveFault fault([&](EntryMove::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
-      return step == EntryMove::Step::Open && at == state ? EIO : 0;
+    const ScopedMoveFault fault([&](EntryTree::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
+      return step == EntryTree::Step::Open && at == state ? EIO : 0;
     });
     const QStringList homeBefore = listing(homePath());
     EXPECT_THROW(PaletteDeletion::confirmAndDelete(), IOException);
@@ -196,7 +196,7 @@ TEST_F(PaletteDeletionTest, DeclinedOrFailedDeleteChangesNothing) {
   {
     // The Desktop on another file system, and ButtonPictures will not let the folder go: the
     // palette keeps every picture, and nothing reaches the Desktop.
-    const ScopedMoveFault fault([](EntryMove::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
+    const ScopedMoveFault fault([](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
       return withinFolder(step, from, to) ? EACCES : acrossFileSystems(step, from, to);
     });
     EXPECT_THROW(PaletteDeletion::confirmAndDelete(), IOException);

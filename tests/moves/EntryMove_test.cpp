@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/RuntimeException.h"
+#include "moves/EntryMove.h"
 #include "support/MoveFaults.h"
 #include "support/TestEnvironment.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using EntryMove::Result;
-using EntryMove::Step;
+using EntryTree::Step;
 
 fs::path fsPath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
 
@@ -66,7 +67,7 @@ class EntryMoveTest : public TavelinTest {
     target = root / "Desktop/DeletedPalettePictures/P05";
   }
   void TearDown() override {
-    EntryMove::setFault({});
+    EntryTree::setFault({});
     // Qt cannot name a file whose name is not text, nor empty a read-only folder: the test
     // HOME is cleared here.
     for (const fs::path& p : {source / "old", target / "old"})
@@ -96,7 +97,7 @@ TEST_F(EntryMoveTest, AMoveAcrossFileSystemsThatCannotFinishChangesNothing) {
   int removals = 0;
   struct Case {
     const char* name;
-    EntryMove::Fault fault;
+    EntryTree::Fault fault;
   };
   const Case cases[] = {
       {"the folder cannot leave ButtonPictures",
@@ -174,7 +175,7 @@ TEST_F(EntryMoveTest, AMovedLinkStillLeadsWhereItLed) {
   const fs::path picture = fs::canonical(root / "outside/ok64.png");
   for (const bool across : {false, true}) {
     SCOPED_TRACE(across ? "across file systems" : "one file system");
-    ScopedMoveFault fault(across ? EntryMove::Fault(acrossFileSystems) : EntryMove::Fault());
+    ScopedMoveFault fault(across ? EntryTree::Fault(acrossFileSystems) : EntryTree::Fault());
     const fs::path moved = root / "Desktop" / (across ? "b.png" : "a.png");
     fs::create_symlink("../../../outside/ok64.png", source / "29 rel.png");
     ASSERT_EQ(EntryMove::move(source / "29 rel.png", moved), Result::Done);
@@ -188,7 +189,7 @@ TEST_F(EntryMoveTest, AMovedLinkStillLeadsWhereItLed) {
   fs::create_symlink("../../P05/05Face.png", source / "old/31 back.png");
   for (const bool across : {false, true}) {
     SCOPED_TRACE(across ? "across file systems" : "one file system");
-    ScopedMoveFault fault(across ? EntryMove::Fault(acrossFileSystems) : EntryMove::Fault());
+    ScopedMoveFault fault(across ? EntryTree::Fault(acrossFileSystems) : EntryTree::Fault());
     ASSERT_EQ(EntryMove::move(source, target), Result::Done);
     EXPECT_EQ(fs::canonical(target / "28 rel.png"), picture);
     EXPECT_EQ(fs::read_symlink(target / "inner.png"), "05Face.png");

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "common/RuntimeException.h"
+#include "moves/EntryMove.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -24,14 +25,14 @@ TEST_F(FolderItemTest, MoveAndCopyNeverReplaceAnExistingItem) {
   const QString h = homePath();
   writeFile(h + "/a.png", "new");
   writeFile(h + "/dst/a.png", "old");
-  EXPECT_THROW(FolderItem(h + "/a.png").moveInto(FolderItem(h + "/dst"), "a.png"), IOException);
-  EXPECT_THROW(FolderItem(h + "/a.png").copyInto(FolderItem(h + "/dst"), "a.png"), IOException);
-  EXPECT_THROW(FolderItem(h + "/gone.png").moveInto(FolderItem(h + "/dst"), "b.png"), IOException);
-  EXPECT_THROW(FolderItem(h + "/a.png").moveInto(FolderItem(h + "/dst"), "x/y"), IOException);
+  EXPECT_THROW(EntryMove::moveInto(FolderItem(h + "/a.png"), FolderItem(h + "/dst"), "a.png"), IOException);
+  EXPECT_THROW(EntryMove::copyInto(FolderItem(h + "/a.png"), FolderItem(h + "/dst"), "a.png"), IOException);
+  EXPECT_THROW(EntryMove::moveInto(FolderItem(h + "/gone.png"), FolderItem(h + "/dst"), "b.png"), IOException);
+  EXPECT_THROW(EntryMove::moveInto(FolderItem(h + "/a.png"), FolderItem(h + "/dst"), "x/y"), IOException);
   EXPECT_EQ(readFile(h + "/dst/a.png"), "old");
   EXPECT_EQ(readFile(h + "/a.png"), "new");
 
-  FolderItem(h + "/a.png").copyInto(FolderItem(h + "/dst"), "copy.png");
+  EntryMove::copyInto(FolderItem(h + "/a.png"), FolderItem(h + "/dst"), "copy.png");
   EXPECT_EQ(readFile(h + "/dst/copy.png"), "new");
   EXPECT_EQ(readFile(h + "/a.png"), "new");
 }
@@ -45,7 +46,7 @@ TEST_F(FolderItemTest, MoveAcrossFileSystemsCopiesVerifiesThenRemoves) {
   writeFile(src + "/deeper/06Face.png", "six");
   QFile::link("05Face.png", src + "/link.png");
 
-  FolderItem(src).moveInto(FolderItem(other.path()), "P05");
+  EntryMove::moveInto(FolderItem(src), FolderItem(other.path()), "P05");
   const QString dst = other.path() + "/P05";
   EXPECT_FALSE(QFileInfo::exists(src));
   EXPECT_EQ(readFile(dst + "/05Face.png"), QByteArray(200000, 'p'));
@@ -53,7 +54,7 @@ TEST_F(FolderItemTest, MoveAcrossFileSystemsCopiesVerifiesThenRemoves) {
   EXPECT_EQ(QFileInfo(dst + "/link.png").symLinkTarget(), dst + "/05Face.png");
 
   writeFile(homePath() + "/single.png", "one");
-  FolderItem(homePath() + "/single.png").moveInto(FolderItem(other.path()), "1_single.png");
+  EntryMove::moveInto(FolderItem(homePath() + "/single.png"), FolderItem(other.path()), "1_single.png");
   EXPECT_EQ(readFile(other.path() + "/1_single.png"), "one");
   EXPECT_EQ(entries(homePath()), QStringList{"Desktop"});
 }
@@ -87,7 +88,7 @@ TEST_F(FolderItemTest, DestructiveStepsActOnALinkNeverOnItsTarget) {
 
   data.child("file-link").remove();
   data.child("folder-link").setName("renamed");
-  data.child("renamed").moveInto(FolderItem(h + "/outside"), "moved-link");
+  EntryMove::moveInto(data.child("renamed"), FolderItem(h + "/outside"), "moved-link");
 
   EXPECT_EQ(readFile(h + "/outside/keep.txt"), "user's");
   EXPECT_TRUE(QFileInfo(h + "/outside/empty").isDir());

@@ -15,16 +15,18 @@
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
 #include "manage/PaletteDeletion.h"
-#include "moves/EntryTree.h"
+#include "common/EntryTree.h"
+#include "moves/EntryMove.h"
 #include "moves/MoveRecord.h"
 #include "moves/MoveRecovery.h"
+#include "moves/MoveRename.h"
 #include "support/MoveFaults.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using EntryMove::Step;
+using EntryTree::Step;
 
 void writeBytes(const fs::path& p, const std::string& bytes) {
   fs::create_directories(p.parent_path());
@@ -90,7 +92,7 @@ class MoveRecoveryTest : public TavelinTest {
     MoveRecord::setDataFolder(root / "data");
   }
   void TearDown() override {
-    EntryMove::setFault({});
+    EntryTree::setFault({});
     MoveRecord::setDataFolder({});
     // Qt cannot name a file whose name is not text: the test HOME is cleared here.
     fs::remove_all(root / "data");
@@ -159,7 +161,7 @@ class MoveRecoveryTest : public TavelinTest {
   // Runs the step once whole, then once for each of its steps stopped there as a kill would
   // stop it, each time followed by the next start's recovery, itself stopped once part way
   // and run again. `check` gets what the user was told.
-  void everyKill(const std::function<void()>& step, const EntryMove::Fault& base,
+  void everyKill(const std::function<void()>& step, const EntryTree::Fault& base,
                  const std::function<void(const QStringList&)>& check) {
     makeFixture();
     int steps = 0;
@@ -319,7 +321,7 @@ TEST_F(MoveRecoveryTest, MovesThroughLinkedFoldersEndWholeInOnePlace) {
     };
     for (const bool across : {true, false}) {
       SCOPED_TRACE(across ? "the palette's folder across file systems" : "the palette's folder within one");
-      everyKill([&] { EntryMove::move(source, deleted); }, across ? EntryMove::Fault(acrossFileSystems) : EntryMove::Fault{},
+      everyKill([&] { EntryMove::move(source, deleted); }, across ? EntryTree::Fault(acrossFileSystems) : EntryTree::Fault{},
                 onePlace(source, deleted, whole));
     }
     SCOPED_TRACE("a picture across file systems");
@@ -969,7 +971,7 @@ namespace {
 // A deletion of the palette P05 as Delete Palette makes it, its record awaiting the save.
 class InterruptedDeletionTest : public MoveRecoveryTest {
  protected:
-  void remove(const EntryMove::Fault& fault, const std::function<void()>& prepare = {}) {
+  void remove(const EntryTree::Fault& fault, const std::function<void()>& prepare = {}) {
     makeFixture();
     if (prepare) prepare();
     ScopedMoveFault scoped(fault);
@@ -1088,11 +1090,11 @@ TEST_F(InterruptedDeletionTest, AFolderTheUserRemovedIsRemovedNotAway) {
   const fs::path aside = root / "data/ButtonPictures/P05.tavelin-moving-1";
   const fs::path folder = desktop / "DeletedPalettePictures";
   // Killed while the palette's folder was removed after its copy had its name.
-  const EntryMove::Fault placed = [removes = 0](Step s, const fs::path& a, const fs::path& b) mutable {
+  const EntryTree::Fault placed = [removes = 0](Step s, const fs::path& a, const fs::path& b) mutable {
     if (s == Step::Remove && a.native().find(".tavelin-moving") != std::string::npos && ++removes == 3) throw Killed{};
     return acrossFileSystems(s, a, b);
   };
-  const EntryMove::Fault inTheCopy = [writes = 0](Step s, const fs::path& a, const fs::path& b) mutable {
+  const EntryTree::Fault inTheCopy = [writes = 0](Step s, const fs::path& a, const fs::path& b) mutable {
     if (s == Step::Write && ++writes == 2) throw Killed{};
     return acrossFileSystems(s, a, b);
   };
@@ -1107,7 +1109,7 @@ TEST_F(InterruptedDeletionTest, AFolderTheUserRemovedIsRemovedNotAway) {
   };
   struct Case {
     const char* name;
-    EntryMove::Fault fault;
+    EntryTree::Fault fault;
     bool nameTaken;
     std::function<void()> takeAway;
     std::function<QStringList()> told;  // said once

@@ -83,15 +83,15 @@ TEST_F(PaletteCloseTest, FailedSaveAsksBeforeAnythingIsLost) {
   const QString quitLoses =
       " Quit Without Saving loses the changes of this session; the file keeps what it held before.";
   // Every step of that kind answers the errno, as the file system would.
-  const auto failing = [](EntryMove::Step failingStep, int error) -> EntryMove::Fault {
-    return [=](EntryMove::Step step, const std::filesystem::path&, const std::filesystem::path&) {
+  const auto failing = [](EntryTree::Step failingStep, int error) -> EntryTree::Fault {
+    return [=](EntryTree::Step step, const std::filesystem::path&, const std::filesystem::path&) {
       return step == failingStep ? error : 0;
     };
   };
   struct Case {
     const char* name;
     std::function<void()> breakSave;
-    EntryMove::Fault fault;
+    EntryTree::Fault fault;
     QString reason;  // the start of the reason the message names, after the state file's path
     QString advice;
   };
@@ -101,15 +101,15 @@ TEST_F(PaletteCloseTest, FailedSaveAsksBeforeAnythingIsLost) {
        "Tavelin cannot save the palettes in this run: quitting again would not save them either."},
       {"a file size limit", [] { KM::DP.at(2).s_WinTitle = QString(200000, QLatin1Char('x')); }, {},
        written + "File too large", tryAgainOnceMended},
-      {"disk full", [] {}, failing(EntryMove::Step::Write, ENOSPC), written + "No space left on device", diskFull},
-      {"quota full", [] {}, failing(EntryMove::Step::Write, EDQUOT), written + "Disk quota exceeded", diskFull},
-      {"a read-only file system", [] {}, failing(EntryMove::Step::Write, EROFS), written + "Read-only file system",
+      {"disk full", [] {}, failing(EntryTree::Step::Write, ENOSPC), written + "No space left on device", diskFull},
+      {"quota full", [] {}, failing(EntryTree::Step::Write, EDQUOT), written + "Disk quota exceeded", diskFull},
+      {"a read-only file system", [] {}, failing(EntryTree::Step::Write, EROFS), written + "Read-only file system",
        "The palettes file is on a read-only file system, so Tavelin can save there only once it is mounted with "
        "writing allowed. Keep Tavelin open until then, and quit again."},
-      {"a folder not writable", [] {}, failing(EntryMove::Step::Write, EACCES), written + "Permission denied",
+      {"a folder not writable", [] {}, failing(EntryTree::Step::Write, EACCES), written + "Permission denied",
        "You are not allowed to change the palettes file or the folder it is in. Keep Tavelin open, give yourself the "
        "right to read and write both, then quit again."},
-      {"a place that cannot be looked at", [] {}, failing(EntryMove::Step::Open, EIO),
+      {"a place that cannot be looked at", [] {}, failing(EntryTree::Step::Open, EIO),
        "Could not look at <file>: Input/output error",
        "The place of the palettes file cannot be looked at now: a drive or a network folder it is on may be away or "
        "failing. Keep Tavelin open until that place can be reached again, then quit again."},

@@ -198,8 +198,8 @@ TEST_F(FolderCheckTest, AFolderThatCannotBeListedIsToldAndNotShown) {
   savePicture(homePath() + "/06.png", {64, 64});
   const std::filesystem::path listed = QFile::encodeName(folder()).toStdString();
   bool failing = true;
-  const ScopedMoveFault fault([&](EntryMove::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
-    return failing && step == EntryMove::Step::List && at == listed ? EIO : 0;
+  const ScopedMoveFault fault([&](EntryTree::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
+    return failing && step == EntryTree::Step::List && at == listed ? EIO : 0;
   });
   const QString why = "Could not list " + folder() + ": Input/output error.";
 

@@ -108,7 +108,7 @@ TEST_F(RemovePictureTest, AFailedRemoveLeavesFileRowAndReviewAsTheyWere) {
     const char* name;
     std::function<void()> spoil;
     QStringList messages, logLines;
-    EntryMove::Fault fault = {};
+    EntryTree::Fault fault = {};
   };
   const QString trash = desktop() + "/DeletedPalettePictures";
   const Case cases[] = {
@@ -128,7 +128,7 @@ TEST_F(RemovePictureTest, AFailedRemoveLeavesFileRowAndReviewAsTheyWere) {
        [] {},
        {},
        {"Exception - FileTools.MoveRenameIfNecessary"},
-       [](EntryMove::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
+       [](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
          return withinFolder(step, from, to) ? EACCES : acrossFileSystems(step, from, to);
        }},
   };
@@ -165,8 +165,8 @@ TEST_F(RemovePictureTest, AFailedRemoveLeavesFileRowAndReviewAsTheyWere) {
 TEST_F(RemovePictureTest, TheChosenRowIsTheFileReviewedAndRemoved) {
   savePicture(folder() + "/05b.png", {64, 64});
   bool refused = true;
-  const ScopedMoveFault fault([&](EntryMove::Step step, const std::filesystem::path& from, const std::filesystem::path&) {
-    return refused && step == EntryMove::Step::Rename && from.filename() == "05b.png" ? EACCES : 0;
+  const ScopedMoveFault fault([&](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path&) {
+    return refused && step == EntryTree::Step::Rename && from.filename() == "05b.png" ? EACCES : 0;
   });
   withWindow([&](winButtonPics& w) {
     ASSERT_EQ(rows(w), (QStringList{"05.png", "05b.png", "06.png", "07.png"}));

@@ -3,6 +3,7 @@
 #include "ButtonPicturesFixture.h"
 #include "common/FileTools.h"
 #include "moves/MoveRecord.h"
+#include "moves/MoveRename.h"
 
 // While a move that a stop interrupted waits for a start that puts it right, no window makes
 // an entry at a place that move still names: it would be taken for the entry the move puts

@@ -282,8 +282,8 @@ TEST_F(StateFileTest, FileHoldingMoreThatCannotBeCopiedIsNamedAndNotSavedOver) {
   Json j = parse(written());
   j.push_back(Json::object());
   takeStore();
-  const ScopedMoveFault noSpace([](EntryMove::Step step, const auto&, const auto&) {
-    return step == EntryMove::Step::Copy ? ENOSPC : 0;
+  const ScopedMoveFault noSpace([](EntryTree::Step step, const auto&, const auto&) {
+    return step == EntryTree::Step::Copy ? ENOSPC : 0;
   });
 
   EXPECT_EQ(loadFile(dump(j).toUtf8()), QStringList{});

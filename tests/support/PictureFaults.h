@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "moves/EntryMove.h"
+#include "common/EntryTree.h"
 #include "support/TestEnvironment.h"
 
 // A picture file that cannot be read, as on a flaky disk or network folder: its open fails
@@ -24,15 +24,15 @@ struct PictureFault {
 };
 
 // The fault for ScopedMoveFault. Each file's reads are counted over all its openings.
-inline EntryMove::Fault failingPictures(std::vector<PictureFault> faults) {
+inline EntryTree::Fault failingPictures(std::vector<PictureFault> faults) {
   auto reads = std::make_shared<std::vector<int>>(faults.size());
-  return [faults = std::move(faults), reads](EntryMove::Step step, const std::filesystem::path& path,
+  return [faults = std::move(faults), reads](EntryTree::Step step, const std::filesystem::path& path,
                                              const std::filesystem::path&) {
     for (size_t i = 0; i < faults.size(); ++i) {
       const PictureFault& f = faults[i];
       if (path.filename() != f.name) continue;
-      if (f.fromRead == 0) return step == EntryMove::Step::Open ? f.error : 0;
-      if (step == EntryMove::Step::Read && ++(*reads)[i] >= f.fromRead) return f.error;
+      if (f.fromRead == 0) return step == EntryTree::Step::Open ? f.error : 0;
+      if (step == EntryTree::Step::Read && ++(*reads)[i] >= f.fromRead) return f.error;
     }
     return 0;
   };

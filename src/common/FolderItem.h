@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "moves/EntryMove.h"
 
 // A location in the file system, file or folder, existing or not. A default-constructed
 // item is "no item": every operation on it but isNull() raises MissingObjectException.
@@ -52,19 +51,6 @@ class FolderItem {
   // A folder, or a link to one, whose listing shows no entry at all (hidden ones count). A
   // listing that fails shows nothing: false.
   bool isEmptyFolder() const;
-
-  // Puts this item, file or folder (a link as the link), into the folder under newName,
-  // never replacing an entry that stands there, a link to nothing included, also one that
-  // appears meanwhile. Across file systems the item is put aside in its own folder first,
-  // then copied, verified and removed: the move completes or changes nothing. A moved link
-  // leads where it led. Raises IOException for any other failure.
-  using MoveResult = EntryMove::Result;
-  MoveResult tryMoveInto(const FolderItem& folder, const QString& newName) const;
-  // As tryMoveInto, and raises also when the name is taken or too long.
-  void moveInto(const FolderItem& folder, const QString& newName) const;
-  // Copies this item (a folder with everything in it) into the folder under newName and
-  // verifies the copy; a failed copy is removed again. Never replaces an existing item.
-  void copyInto(const FolderItem& folder, const QString& newName) const;
 
   // The names of this folder's entries that are not valid UTF-8 text, as the system holds
   // them: no item can name such an entry.

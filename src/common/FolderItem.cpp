@@ -1,4 +1,4 @@
-#include "moves/FolderItem.h"
+#include "common/FolderItem.h"
 
 #include <unistd.h>
 
@@ -8,8 +8,7 @@
 #include <system_error>
 
 #include "common/RuntimeException.h"
-#include "moves/EntryMove.h"
-#include "moves/EntryTree.h"
+#include "common/EntryTree.h"
 
 FolderItem::FolderItem(const QString& path)
     : path_(path.isEmpty() ? QString() : QDir::cleanPath(QDir(path).absolutePath())) {}
@@ -122,38 +121,6 @@ bool FolderItem::isEmptyFolder() const {
   } catch (const IOException&) {
     return false;
   }
-}
-
-namespace {
-
-// The target entry for a move or copy into the folder.
-std::filesystem::path targetIn(const FolderItem& folder, const QString& newName) {
-  const FolderItem target = folder.child(newName);
-  if (target.isNull()) throw IOException(QStringLiteral("%1 cannot name an item.").arg(newName));
-  return target.fsPath();
-}
-
-void requireMoved(FolderItem::MoveResult result, const FolderItem& folder, const QString& newName) {
-  if (result == FolderItem::MoveResult::NameTaken)
-    throw IOException(QStringLiteral("%1 already exists.").arg(folder.child(newName).path()));
-  if (result == FolderItem::MoveResult::NameTooLong)
-    throw IOException(QStringLiteral("%1 is too long a name for %2.").arg(newName, folder.path()));
-}
-
-}  // namespace
-
-FolderItem::MoveResult FolderItem::tryMoveInto(const FolderItem& folder, const QString& newName) const {
-  requireItem();
-  return EntryMove::move(fsPath(), targetIn(folder, newName));
-}
-
-void FolderItem::moveInto(const FolderItem& folder, const QString& newName) const {
-  requireMoved(tryMoveInto(folder, newName), folder, newName);
-}
-
-void FolderItem::copyInto(const FolderItem& folder, const QString& newName) const {
-  requireItem();
-  requireMoved(EntryMove::copy(fsPath(), targetIn(folder, newName)), folder, newName);
 }
 
 bool FolderItem::isText(const QByteArray& raw) { return QFile::encodeName(QFile::decodeName(raw)) == raw; }

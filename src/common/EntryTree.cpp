@@ -1,4 +1,4 @@
-#include "moves/EntryTree.h"
+#include "common/EntryTree.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,16 +14,14 @@
 #include <system_error>
 
 #include "common/RuntimeException.h"
-#include "moves/FolderItem.h"
+#include "common/FolderItem.h"
 
 namespace EntryTree {
 
-using EntryMove::Step;
-
 namespace {
 
-EntryMove::Fault& faultHook() {
-  static EntryMove::Fault f;
+Fault& faultHook() {
+  static Fault f;
   return f;
 }
 
@@ -180,14 +178,8 @@ bool alike(const fs::path& first, const fs::path& second, bool whole) {
 
 }  // namespace
 
-}  // namespace EntryTree
-
-namespace EntryMove {
-void setFault(Fault fault) { EntryTree::faultHook() = std::move(fault); }
-void setBirthTimesKept(bool kept) { EntryTree::birthTimesKept() = kept; }
-}  // namespace EntryMove
-
-namespace EntryTree {
+void setFault(Fault fault) { faultHook() = std::move(fault); }
+void setBirthTimesKept(bool kept) { birthTimesKept() = kept; }
 
 int fault(Step step, const fs::path& path, const fs::path& to) {
   return faultHook() ? faultHook()(step, path, to) : 0;
