@@ -13,8 +13,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "common/RuntimeException.h"
 #include "common/FolderItem.h"
+#include "common/RuntimeException.h"
 
 namespace EntryTree {
 

@@ -6,10 +6,10 @@
 #include <array>
 
 #include "app/App.h"
+#include "common/EntryTree.h"
 #include "common/ErrorGuard.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
-#include "common/EntryTree.h"
 #include "platform/Dialogs.h"
 
 namespace {

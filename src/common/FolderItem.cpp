@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/RuntimeException.h"
 #include "common/EntryTree.h"
+#include "common/RuntimeException.h"
 
 FolderItem::FolderItem(const QString& path)
     : path_(path.isEmpty() ? QString() : QDir::cleanPath(QDir(path).absolutePath())) {}

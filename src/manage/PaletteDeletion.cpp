@@ -1,11 +1,11 @@
 #include "manage/PaletteDeletion.h"
 
 #include "app/App.h"
+#include "common/EntryTree.h"
 #include "common/RtrnDateString.h"
 #include "common/RuntimeException.h"
 #include "common/winOKCancel.h"
 #include "moves/EntryMove.h"
-#include "common/EntryTree.h"
 #include "moves/MoveRecord.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "common/RuntimeException.h"
 #include "common/EntryTree.h"
+#include "common/RuntimeException.h"
 #include "moves/MoveRecord.h"
 
 namespace MoveRecovery {

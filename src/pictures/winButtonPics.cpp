@@ -1,4 +1,3 @@
-#include "moves/MoveRename.h"
 #include "pictures/winButtonPics.h"
 
 #include <QApplication>
@@ -10,6 +9,7 @@
 #include "common/Anchors.h"
 #include "common/Controls.h"
 #include "common/DisplayText.h"
+#include "common/EntryTree.h"
 #include "common/ErrorGuard.h"
 #include "common/FileTools.h"
 #include "common/HelpButton.h"
@@ -17,9 +17,9 @@
 #include "common/QuitRequest.h"
 #include "common/RuntimeException.h"
 #include "help/HelpData.h"
-#include "pictures/ButtonPictureRules.h"
-#include "common/EntryTree.h"
 #include "moves/MoveRecord.h"
+#include "moves/MoveRename.h"
+#include "pictures/ButtonPictureRules.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyModifiers.h"
 #include "platform/UserFolders.h"

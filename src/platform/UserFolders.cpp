@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStandardPaths>
 
+#include "common/EntryTree.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
 
@@ -59,9 +60,7 @@ FolderItem desktop() {
   try {
     raw = configuredFolder("DESKTOP");
   } catch (const IOException& error) {
-    QString why = error.message();
-    if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
-    throw IOException(kSettingsUnread.arg(why));
+    throw IOException(kSettingsUnread.arg(EntryTree::asSentence(error.message())));
   }
   if (!raw) return FolderItem(QDir::homePath() + QStringLiteral("/Desktop"));
   if (!FolderItem::isText(*raw)) throw IOException(kDesktopNotText.arg(FolderItem::shownName(*raw)));

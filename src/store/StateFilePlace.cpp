@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "common/EntryTree.h"
 #include "common/FileTools.h"
 #include "common/RtrnDateString.h"
 #include "common/RuntimeException.h"
-#include "common/EntryTree.h"
 #include "moves/MoveRecord.h"
 
 namespace StateFilePlace {

@@ -6,8 +6,8 @@
 
 #include "app/App.h"
 #include "app/BundleInfo.h"
-#include "help/HelpData.h"
 #include "common/FolderItem.h"
+#include "help/HelpData.h"
 #include "moves/EntryMove.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"

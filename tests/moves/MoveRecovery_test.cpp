@@ -12,10 +12,10 @@
 #include <string>
 #include <thread>
 
+#include "common/EntryTree.h"
 #include "common/FileTools.h"
 #include "common/RuntimeException.h"
 #include "manage/PaletteDeletion.h"
-#include "common/EntryTree.h"
 #include "moves/EntryMove.h"
 #include "moves/MoveRecord.h"
 #include "moves/MoveRecovery.h"
