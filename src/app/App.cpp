@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QTimer>
 #include <QWidget>
+#include <cerrno>
+#include <system_error>
 #include <thread>
 
 #include "app/BundleInfo.h"
@@ -36,7 +38,8 @@ const QString kSettingsPathNotText = QStringLiteral(
     "Tavelin cannot use the folder %1, which holds your folder settings: its path is not valid UTF-8 text, so "
     "Tavelin would not find the Desktop set there and would make another one. Tavelin closes without creating "
     "or changing anything.");
-const QString kNoLockLogLine = QStringLiteral("App: Opening: could not lock %1, so a second Tavelin is not kept out");
+const QString kNoLockLogLine =
+    QStringLiteral("App: Opening: could not lock %1, so a second Tavelin is not kept out: %2");
 const QString kOtherCurrentLogLine =
     QStringLiteral("App: Opening: palette %1 could not be made current; palette %2 is current instead");
 const QString kMovesPutRight =
@@ -46,9 +49,16 @@ const QString kMovesLeft =
 const QString kRecordsLeftAlone =
     QStringLiteral("Tavelin has not acted on these records of moves, and leaves each where it is:");
 const QString kMovesWaiting = QStringLiteral(
-    "Tavelin cannot lock its data folder %1, so it does not put right the moves that were stopped before they had "
-    "finished: another Tavelin may be making them. Each entry stays where it is until a start that can lock the "
-    "folder puts it right:");
+    "Tavelin cannot lock its data folder %1. %2 Since another Tavelin could be making them, Tavelin does not put "
+    "right the moves that were stopped before they had finished: each entry stays where it is until a start that "
+    "can lock the folder puts it right, or until you put it where it belongs yourself and delete its record:");
+// Why the lock could not be taken, and what ends that where the user can.
+const QString kLockNotAFile = QStringLiteral(
+    "Something other than a plain file stands at %1, where Tavelin keeps its lock. Move it away, and the next start "
+    "can lock the folder.");
+const QString kLockRefused = QStringLiteral("%1 cannot be locked: %2.");
+const QString kNoLocksKept =
+    QStringLiteral(" The folder's file system may keep no locks, as a network folder without a lock service does.");
 const QString kSavesPutRight = QStringLiteral("When Tavelin was stopped last time, it was saving the palettes:");
 const QString kUnaccounted = QStringLiteral(
     "These entries carry names that Tavelin gives its own entries only while it moves or saves them, and no record "
@@ -60,6 +70,10 @@ const QString kProgramStartMessage = QStringLiteral("Tavelin cannot go on and cl
 const auto kOpen = ReportLocation::appEvent(QStringLiteral("Open"), QStringLiteral("Opening"));
 
 App* running = nullptr;
+
+QString lockPath() {
+  return UserFolders::applicationSupport().child(BundleInfo::identifier).path() + "/" + kInstanceLockName;
+}
 
 bool storeUsable() {
   if (KM::idxCP < 0 || KM::idxCP >= static_cast<qint64>(KM::DP.size())) return false;
@@ -246,7 +260,8 @@ void App::TellWhatWasPutRight() {
   part(kSavesPutRight, outcome.saves, "\n\n");
   part(kMovesPutRight, outcome.putRight, "\n\n");
   part(kMovesLeft, outcome.stillLeft, "\n\n");
-  part(holdsDataFolder_ ? kRecordsLeftAlone : kMovesWaiting.arg(appSupportFolder.path()), outcome.notActedOn, "\n\n");
+  part(holdsDataFolder_ ? kRecordsLeftAlone : kMovesWaiting.arg(appSupportFolder.path(), lockTrouble()),
+       outcome.notActedOn, "\n\n");
   part(kUnaccounted, outcome.unaccounted, "\n");
   parts << outcome.unlooked;
   if (!parts.isEmpty()) Dialogs::messageBox(parts.join("\n\n"));
@@ -260,7 +275,7 @@ bool App::LockDataFolder() {
   } catch (const RuntimeException&) {
     // The store's own loader reports a data folder that cannot be made.
   }
-  switch (dataFolderLock_.take(folder.path() + "/" + kInstanceLockName)) {
+  switch (dataFolderLock_.take(lockPath())) {
     case InstanceLock::Result::Taken:
       holdsDataFolder_ = true;
       return true;
@@ -271,8 +286,17 @@ bool App::LockDataFolder() {
   }
   // A folder where no lock can be made cannot be shared safely either, but refusing to start
   // would lock the user out of their palettes.
-  SystemLog::write(kNoLockLogLine.arg(folder.path()));
+  SystemLog::write(kNoLockLogLine.arg(folder.path(), lockTrouble()));
   return true;
+}
+
+QString App::lockTrouble() const {
+  const QString lock = lockPath();
+  const int error = dataFolderLock_.failure();
+  if (error == 0) return kLockNotAFile.arg(lock);
+  const bool noLocks = error == ENOLCK || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+  return kLockRefused.arg(lock, QString::fromStdString(std::generic_category().message(error))) +
+         (noLocks ? kNoLocksKept : QString());
 }
 
 void App::Event_Close() {}

@@ -80,6 +80,9 @@ class App : public QApplication {
 
   void refuseStart(const QString& message, int exitCode);
 
+  // Why the data folder could not be locked, for the user.
+  QString lockTrouble() const;
+
   InstanceLock dataFolderLock_;
   bool holdsDataFolder_ = false;
   bool quittingOnSignal_ = false;

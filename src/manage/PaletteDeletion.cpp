@@ -39,6 +39,11 @@ const QString kSpentListed = QStringLiteral(
     "%1 deleted the palette %2 (%3) and moved its pictures to %4, but the palettes were saved since with the palette "
     "in them, so it no longer acts: the palette stays, without those pictures. Delete the palette again, or move "
     "its pictures back, and this record is removed at the next start%5.");
+// Listed under another alias since: renamed, or a new palette in the freed place, which no
+// advice may touch. Told once.
+const QString kSpentListedAs = QStringLiteral(
+    "The deletion of the palette %1 (%2) was not finished when the palettes were saved with a palette %1 in them, "
+    "now called %3, so it no longer acts. Its pictures stay at %4, and its record %5 is removed%6.");
 const QString kThatCanLock = QStringLiteral(" that can lock the data folder");
 const QString kNotDeletedUnread = QStringLiteral(
     "The palette %1 is not deleted: the palettes file, against which the deletion is recorded, cannot be read now. %2");
@@ -185,13 +190,21 @@ void finishInterrupted(MoveRecovery::Outcome& outcome) {
         break;
       case Decision::Spent:
         // The palettes were saved with the palette listed: the list and the folders disagree
-        // until the user deletes it again or takes its pictures back.
-        if (slot >= 0 && deletion.picturesStand && !deletion.alias.isEmpty() &&
-            alias.compare(deletion.alias, Qt::CaseInsensitive) == 0) {
+        // until the user deletes it again or takes its pictures back. Listed under another alias,
+        // it may be a new palette in the freed place: that is told once, and the record goes.
+        if (slot >= 0 && deletion.picturesStand) {
           // A start that acts on nothing keeps the record, whatever is done meanwhile.
-          outcome.notActedOn << kSpentListed.arg(EntryTree::shown(deletion.record), deletion.palette, alias, sent,
-                                                 deletion.recordStays ? kThatCanLock : QString());
-          continue;
+          const QString lock = deletion.recordStays ? kThatCanLock : QString();
+          const QString record = EntryTree::shown(deletion.record);
+          if (!deletion.alias.isEmpty() && alias.compare(deletion.alias, Qt::CaseInsensitive) != 0) {
+            putRight << kSpentListedAs.arg(deletion.palette, deletion.alias, alias, sent, record,
+                                           deletion.recordStays ? " at the next start" + kThatCanLock : QString());
+            break;
+          }
+          if (!deletion.alias.isEmpty()) {
+            outcome.notActedOn << kSpentListed.arg(record, deletion.palette, alias, sent, lock);
+            continue;
+          }
         }
         break;
     }

@@ -31,11 +31,11 @@ const QString kSaveRemoved = QStringLiteral(
 const QString kKeptBack = QStringLiteral(
     "%1, which Tavelin had not read and was setting aside to save the palettes in its place, is back where it was.");
 const QString kKeptAt = QStringLiteral(
-    "Tavelin saved the palettes in a new file at %1, and kept the file that stood there, which it had not read, "
-    "unchanged as %2.");
+    "Tavelin saved the palettes in a new file at %1, and kept the file that stood there, which was not the one it had "
+    "read, unchanged as %2.");
 const QString kKeptLinkAt = QStringLiteral(
-    "Tavelin saved the palettes in a new file at %1, in the place of a link to %3 that it had not read through, and "
-    "kept the link unchanged as %2; the file the link leads to is left as it was.");
+    "Tavelin saved the palettes in a new file at %1, in the place of a link to %3 that did not lead to the file it "
+    "had read, and kept the link unchanged as %2; the file the link leads to is left as it was.");
 // Said at every start, until put right.
 const QString kCopyAway = QStringLiteral(
     "An unfinished copy of %1 may be left at %2, which cannot be reached now. Tavelin removes it once it can.");
@@ -98,7 +98,10 @@ const QString kLeftoverUnseen = QStringLiteral("%1 cannot be looked at now.");
 const QString kNotLookedThrough =
     QStringLiteral("Tavelin could not look through %1 for entries it may have left there when it was stopped: %2");
 // Records waiting for a start that holds the data folder.
-const QString kWaiting = QStringLiteral("%1 was being %2 to %3.");
+const QString kWaiting = QStringLiteral("Tavelin had begun to %2 %1 to %3.");
+const QString kWaitingDeletion = QStringLiteral(
+    "Tavelin was deleting the palette %1, and had begun to move its pictures from %2 to %3; the palette stays listed "
+    "meanwhile.");
 const QString kWaitingSave = QStringLiteral("The palettes were being saved to %1.");
 
 const std::string kPicturesFolder = "ButtonPictures";
@@ -917,9 +920,23 @@ QString withEntries(QString line, const std::vector<fs::path>& entries) {
   return line + kOwnEntries.arg(names.join(QStringLiteral(", ")));
 }
 
-QString doneWord(const std::string& kind) {
-  if (kind == "copy") return QStringLiteral("copied");
-  return QStringLiteral("moved");
+QString stepWord(const std::string& kind) {
+  if (kind == "copy") return QStringLiteral("copy");
+  return QStringLiteral("move");
+}
+
+// A deletion's palette, by its Name/ID and, where the record names it, its alias.
+QString paletteNamed(const Facts& f) {
+  return shown(f.from.filename()) + (f.alias.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(f.alias));
+}
+
+// What a start without the lock tells of a record that waits: what the move was doing, not where
+// its entries are now, which only a start that holds the data folder looks into.
+QString waitingLine(const Facts& f) {
+  if (f.kind == "save") return kWaitingSave.arg(shown(f.to));
+  if (f.decidesPalette())
+    return kWaitingDeletion.arg(paletteNamed(f), shown(f.from), shown(f.to));
+  return kWaiting.arg(shown(f.from), stepWord(f.kind), shown(f.to));
 }
 
 // Which entry stands at the place, told of a leftover.
@@ -1040,9 +1057,7 @@ Outcome examine(const fs::path& desktop, bool act) {
       if (spentDeletion) {
         const std::vector<fs::path> entries = ownEntriesStanding(*facts);
         if (!entries.empty()) {
-          const QString palette = shown(facts->from.filename()) +
-                                  (facts->alias.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(facts->alias));
-          leftAlone(kSpent.arg(shown(record.file), palette), facts, kMayDelete);
+          leftAlone(kSpent.arg(shown(record.file), paletteNamed(*facts)), facts, kMayDelete);
         } else {
           Deletion d = deletionOf(*facts);
           d.decision = Deletion::Decision::Spent;
@@ -1059,9 +1074,7 @@ Outcome examine(const fs::path& desktop, bool act) {
         continue;
       }
       if (!act) {
-        const QString line = facts->kind == "save" ? kWaitingSave.arg(shown(facts->to))
-                                                   : kWaiting.arg(shown(facts->from), doneWord(facts->kind), shown(facts->to));
-        leftAlone(line, facts);
+        leftAlone(waitingLine(*facts), facts);
         reserveFor(*facts);
         continue;
       }

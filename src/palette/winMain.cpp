@@ -12,6 +12,7 @@
 
 #include "app/App.h"
 #include "common/Controls.h"
+#include "common/EntryTree.h"
 #include "common/DisplayText.h"
 #include "common/ErrorGuard.h"
 #include "common/FileTools.h"
@@ -69,8 +70,8 @@ const QString kAppearedFile = QStringLiteral("A file appeared at %1 after Taveli
 const QString kAppearedLink = QStringLiteral("A link to %2 appeared at %1 after Tavelin started.");
 const QString kChangedFile = QStringLiteral("The palettes file at %1 changed after Tavelin read it.");
 const QString kChangedLink = QStringLiteral("The palettes file at %1, a link to %2, changed after Tavelin read it.");
-const QString kKeptFile = QStringLiteral(" Tavelin has kept that file unchanged as:\n%1");
-const QString kKeptLink = QStringLiteral(" Tavelin has kept the link unchanged as:\n%1");
+const QString kKeptFile = QStringLiteral(" Tavelin has kept that file unchanged as %1.");
+const QString kKeptLink = QStringLiteral(" Tavelin has kept the link unchanged as %1.");
 const QString kSavedNewFile = QStringLiteral("\n\nTavelin has saved the palettes in a new file at %1.");
 const QString kSavedNewFileForLink = QStringLiteral(
     "\n\nTavelin has saved the palettes in a new file at %1, in the link's place; the file the link leads to is "
@@ -539,7 +540,8 @@ bool winMain::saveStateOrAsk() {
   SystemLog::write(kSaveFailedLogLine.arg(reason));
   // The report windows close with everything else, so the user is asked here, before
   // anything is lost; keeping the program open is the default.
-  const qint64 answer = GeneralMethods::MesDlg(kSaveFailed.arg(file.isNull() ? KM::stateFileName : file.path(), reason),
+  const qint64 answer = GeneralMethods::MesDlg(kSaveFailed.arg(file.isNull() ? KM::stateFileName : file.path(),
+                                                               EntryTree::asSentence(reason)),
                                                advice + kQuitLoses, kKeepOpen, false, kQuitWithoutSaving);
   return answer == 2;
 }

@@ -384,8 +384,11 @@ bool winButtonPics::lbButPic_CellClick(int row, int, int, int) {
     const PictureFile::Reading picture = ButtonPictureRules::open(file);
     labRevHt->show();
     labRevWth->show();
-    if (picture.found == PictureFile::Found::Unreadable)
-      throw IOException(QStringLiteral("%1 could not be read (%2).").arg(name, picture.reason));
+    // Named by the check already: a failing disk is no fault of the program's.
+    if (picture.found == PictureFile::Found::Unreadable) {
+      Dialogs::messageBox(kUnreadable.arg(picture.reason, name));
+      return;
+    }
     if (picture.found != PictureFile::Found::Picture)
       throw IOException(QStringLiteral("%1 no longer opens as a picture.").arg(name));
     labRevHtValue->setText(QString::number(picture.size.height()));

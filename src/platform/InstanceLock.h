@@ -17,8 +17,12 @@ class InstanceLock {
   // held by this object on the same path counts as taken.
   Result take(const QString& path);
   QString path() const { return path_; }
+  // Why the last take() answered Failed: its errno, or 0 where what stands at the path is no
+  // plain file (a link, a folder), which the program never locks through.
+  int failure() const { return failure_; }
 
  private:
   int fd_ = -1;
+  int failure_ = 0;
   QString path_;
 };

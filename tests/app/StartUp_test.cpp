@@ -346,10 +346,13 @@ TEST_F(StartUpTest, WithoutTheLockNoRecordIsActedOn) {
 
   expectCompleted();
   const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
-  EXPECT_EQ(messages, QStringList{"Tavelin cannot lock its data folder " + data() +
-                                  ", so it does not put right the moves that were stopped before they had finished: "
-                                  "another Tavelin may be making them. Each entry stays where it is until a start "
-                                  "that can lock the folder puts it right:\n\n" + folder + " was being moved to " + sent +
+  EXPECT_EQ(messages, QStringList{"Tavelin cannot lock its data folder " + data() + ". Something other than a plain "
+                                  "file stands at " + data() + "/.Tavelin.lock, where Tavelin keeps its lock. Move it "
+                                  "away, and the next start can lock the folder. Since another Tavelin could be making "
+                                  "them, Tavelin does not put right the moves that were stopped before they had "
+                                  "finished: each entry stays where it is until a start that can lock the folder puts "
+                                  "it right, or until you put it where it belongs yourself and delete its record:\n\n"
+                                  "Tavelin had begun to move " + folder + " to " + sent +
                                   ". These entries under Tavelin's own names stay where they are: " + folder +
                                   ".tavelin-moving, " + sent + ".tavelin-copy."});
   EXPECT_EQ(QDir(data() + "/MovesInProgress").entryList(QDir::Files), records);
@@ -647,7 +650,10 @@ TEST_F(StartUpTest, TheLockAndTheRecordsAreNeverReachedThroughALink) {
   EXPECT_TRUE(messages[0].contains(data() + "/MovesInProgress, the folder of these records, cannot be read: it is a "
                                              "link, and Tavelin reads its records only in a folder of its own."))
       << messages[0].toStdString();
-  EXPECT_TRUE(logLines.contains("App: Opening: could not lock " + data() + ", so a second Tavelin is not kept out"));
+  EXPECT_TRUE(logLines.contains("App: Opening: could not lock " + data() + ", so a second Tavelin is not kept out: "
+                                "Something other than a plain file stands at " + data() + "/.Tavelin.lock, where "
+                                "Tavelin keeps its lock. Move it away, and the next start can lock the folder."))
+      << logLines.join("|").toStdString();
 
   // No record of the save can be kept there, and the palettes are saved all the same.
   KM::paleAlias = "Renamed";

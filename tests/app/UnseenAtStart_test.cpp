@@ -140,12 +140,12 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
       EXPECT_EQ(QFileInfo(unread).isSymLink(), c.linked);
       const QString told =
           c.linked ? "Tavelin could not read the palettes file at " + state() + ", a link to " + synced +
-                         ", when it started. Tavelin has kept the link unchanged as:\n" + unread +
-                         "\n\nTavelin has saved the palettes in a new file at " + state() +
+                         ", when it started. Tavelin has kept the link unchanged as " + unread +
+                         ".\n\nTavelin has saved the palettes in a new file at " + state() +
                          ", in the link's place; the file the link leads to is left as it was."
                    : "Tavelin could not read the palettes file at " + state() +
-                         " when it started. Tavelin has kept that file unchanged as:\n" + unread +
-                         "\n\nTavelin has saved the palettes in a new file at " + state() + ".";
+                         " when it started. Tavelin has kept that file unchanged as " + unread +
+                         ".\n\nTavelin has saved the palettes in a new file at " + state() + ".";
       EXPECT_EQ(messages, changed ? QStringList{told} : QStringList{});
     }
   }
@@ -315,12 +315,12 @@ TEST_F(UnseenAtStartTest, TheBoxAboutWhatASaveKeptAsideSaysWhyAndCallsALinkALink
     const QString aside = data() + "/" + kept()[0];
     EXPECT_EQ(messages,
               QStringList{linked ? "The palettes file at " + state() + ", a link to " + synced +
-                                       ", changed after Tavelin read it. Tavelin has kept the link unchanged as:\n" +
-                                       aside + "\n\nTavelin has saved the palettes in a new file at " + state() +
+                                       ", changed after Tavelin read it. Tavelin has kept the link unchanged as " +
+                                       aside + ".\n\nTavelin has saved the palettes in a new file at " + state() +
                                        ", in the link's place; the file the link leads to is left as it was."
                                  : "A file appeared at " + state() +
-                                       " after Tavelin started. Tavelin has kept that file unchanged as:\n" + aside +
-                                       "\n\nTavelin has saved the palettes in a new file at " + state() + "."});
+                                       " after Tavelin started. Tavelin has kept that file unchanged as " + aside +
+                                       ".\n\nTavelin has saved the palettes in a new file at " + state() + "."});
   }
 }
 
@@ -362,10 +362,10 @@ TEST_F(UnseenAtStartTest, ASaveAtATerminationSignalAsksNothingAndItsNewsIsToldAt
 
     const QString told =
         linked ? "Tavelin saved the palettes in a new file at " + state() + ", in the place of a link to " + synced +
-                     " that it had not read through, and kept the link unchanged as " + aside +
+                     " that did not lead to the file it had read, and kept the link unchanged as " + aside +
                      "; the file the link leads to is left as it was."
                : "Tavelin saved the palettes in a new file at " + state() +
-                     ", and kept the file that stood there, which it had not read, unchanged as " + aside + ".";
+                     ", and kept the file that stood there, which was not the one it had read, unchanged as " + aside + ".";
     const QString heading = "When Tavelin was stopped last time, it was saving the palettes:\n\n";
     // A start that cannot lock the data folder tells it as well, not as a save under way, and
     // leaves the record to one that can.
@@ -445,16 +445,26 @@ TEST_F(UnseenAtStartTest, NoRecordCostsASaveAndTheDeletionItLeavesIsTold) {
     std::function<EntryTree::Fault()> unseen;    // during the start before the save, and the save
     QStringList told;                            // at the start after the save
     QString picture;                             // where the face picture is then
+    QString alias = "Work";                      // the palette's alias, as that run left it
   };
   const Case cases[] = {
       {"no start can lock the data folder", [&] { QDir().mkpath(data() + "/.Tavelin.lock"); }, {}, [] {},
        [] { return EntryTree::Fault{}; },
-       {"Tavelin cannot lock its data folder " + data() + ", so it does not put right the moves that were stopped before "
-        "they had finished: another Tavelin may be making them. Each entry stays where it is until a start that can lock "
-        "the folder puts it right:\n\n" + spentListed + " that can lock the data folder."},
+       {"Tavelin cannot lock its data folder " + data() + ". Something other than a plain file stands at " + data() +
+        "/.Tavelin.lock, where Tavelin keeps its lock. Move it away, and the next start can lock the folder. Since "
+        "another Tavelin could be making them, Tavelin does not put right the moves that were stopped before they had "
+        "finished: each entry stays where it is until a start that can lock the folder puts it right, or until you put "
+        "it where it belongs yourself and delete its record:\n\n" + spentListed + " that can lock the data folder."},
        sent},
       {"the records cannot be read", [] {}, {}, [] {}, [&] { return failingLook(records); },
        {leftAlone + spentListed + "."}, sent},
+      {"the records cannot be read, and the palette renamed meanwhile", [] {}, {}, [] {},
+       [&] { return failingLook(records); },
+       {"Tavelin was stopped, last time, before it had finished moving some files. It has put this right:\n\nThe "
+        "deletion of the palette P01 (Work) was not finished when the palettes were saved with a palette P01 in them, "
+        "now called Renamed, so it no longer acts. Its pictures stay at " + sent + ", and its record " + record +
+        " is removed."},
+       sent, "Renamed"},
       {"the Desktop not there since a deletion across file systems", [] {}, acrossFileSystems,
        [&] { QDir().rename(homePath() + "/Desktop", homePath() + "/Desktop-away"); }, [] { return EntryTree::Fault{}; },
        {leftAlone + spentListed + "."}, homePath() + "/Desktop-away/DeletedPalettePictures/P01/05Face.png"},
@@ -474,6 +484,7 @@ TEST_F(UnseenAtStartTest, NoRecordCostsASaveAndTheDeletionItLeavesIsTold) {
     }
     EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
     KM::paleWinTitle = "This run's";
+    KM::DP.at(1).s_Alias = c.alias;
     KM::paletteContentChange = true;
     {
       ScopedMoveFault fault(c.unseen());
@@ -481,13 +492,15 @@ TEST_F(UnseenAtStartTest, NoRecordCostsASaveAndTheDeletionItLeavesIsTold) {
     }
     EXPECT_TRUE(readFile(state()).contains("This run's"));
 
+    // Told at every start while the palette is listed as it was; under another alias, once.
+    const bool once = c.alias != "Work";
     for (int start = 0; start < 2; ++start) {
       freshRun();
       App::current().Event_Open();
-      EXPECT_EQ(messages, c.told);
-      EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
+      EXPECT_EQ(messages, once && start > 0 ? QStringList{} : c.told);
+      EXPECT_EQ(KM::DP.at(1).s_Alias, c.alias);
       EXPECT_EQ(KM::paleWinTitle, "This run's");
-      EXPECT_TRUE(QFileInfo::exists(record));
+      EXPECT_EQ(QFileInfo::exists(record), !once);
       EXPECT_TRUE(QFileInfo::exists(c.picture));
     }
   }

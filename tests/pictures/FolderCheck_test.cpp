@@ -344,7 +344,8 @@ TEST_F(FolderCheckTest, AFileThatCannotBeReadStaysAndDecidesNothingForItsButton)
     EXPECT_TRUE(w.fileForKey("08").isNull());
     EXPECT_FALSE(w.rfValidFileName("05a.png"));
     EXPECT_TRUE(w.rfValidFileName("05b.png"));
-    // Its review reports what went wrong, not that it is no picture.
+    // Its review says what went wrong, as the check did, not that it is no picture nor that the
+    // program failed.
     clickRow(w, 0);
     EXPECT_FALSE(w.pbToDesktop->isEnabled());
   });
@@ -352,13 +353,9 @@ TEST_F(FolderCheckTest, AFileThatCannotBeReadStaysAndDecidesNothingForItsButton)
   EXPECT_EQ(messages, (QStringList{kUnread.arg("Input/output error", "05a.png"),
                                    kUnread.arg("Stale file handle", "06b.png"),
                                    kUnread.arg("Input/output error", "08.png"), kWide.arg("09.png"),
-                                   kName.arg("ab.png")}));
+                                   kName.arg("ab.png"), kUnread.arg("Input/output error", "05a.png")}));
   EXPECT_EQ(entries(folder()), (QStringList{"05a.png", "05b.png", "06a.png", "06b.png", "08.png"}));
   EXPECT_EQ(entries(desktop()), (QStringList{"09.png", "ab.png"}));
-  EXPECT_EQ(logLines, QStringList{"Exception - winButtonPics.lbButPic.CellClick"});
-  QStringList reports;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* report = qobject_cast<winReportError*>(widget)) reports << report->labMessage->text();
-  ASSERT_EQ(reports.size(), 1);
-  EXPECT_TRUE(reports[0].contains("05a.png could not be read (Input/output error).")) << reports[0].toStdString();
+  EXPECT_EQ(logLines, QStringList{});
+  for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<winReportError*>(widget), nullptr);
 }
