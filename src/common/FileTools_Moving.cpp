@@ -14,12 +14,6 @@ const QString kFutureTaken = QStringLiteral("RenameFolder: The futureName, %1, i
 
 ReportLocation at(const QString& method) { return ReportLocation::moduleMethod("FileTools", method); }
 
-FolderItem requiredChild(const FolderItem& folder, const QString& name) {
-  FolderItem item = folder.child(name);
-  if (item.isNull()) throw MissingObjectException(QStringLiteral("%1 cannot name an item.").arg(name));
-  return item;
-}
-
 // Whether the path begins with the folder's path as whole names: /home/ann_x does not lie
 // in /home/ann.
 bool liesIn(const QString& path, QString folder) {
@@ -49,7 +43,7 @@ void CreateAllFoldersInPath(const QString& path) {
     FolderItem current = home;
     for (qsizetype i = homeParts; i < parts.size(); ++i) {
       if (parts.at(i).isEmpty()) continue;
-      current = requiredChild(current, parts.at(i));
+      current = current.requiredChild(parts.at(i));
       // A folder that cannot be made stops nothing here; nothing below it gets made.
       if (!current.exists()) {
         try {

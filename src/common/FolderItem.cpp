@@ -46,6 +46,12 @@ FolderItem FolderItem::child(const QString& name) const {
   return FolderItem(path_ + QLatin1Char('/') + name);
 }
 
+FolderItem FolderItem::requiredChild(const QString& name) const {
+  FolderItem item = child(name);
+  if (item.isNull()) throw MissingObjectException(QStringLiteral("%1 cannot name an item.").arg(name));
+  return item;
+}
+
 bool FolderItem::exists() const {
   requireItem();
   return QFileInfo::exists(path_);

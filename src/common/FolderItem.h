@@ -28,6 +28,8 @@ class FolderItem {
   // The entry of that name inside this folder; no item when the name cannot name an entry
   // (empty, ".", "..", holding "/" or NUL).
   FolderItem child(const QString& name) const;
+  // As child(), and raises MissingObjectException where the name cannot name an entry.
+  FolderItem requiredChild(const QString& name) const;
 
   bool exists() const;  // a file or a folder stands there
   // The entry itself stands there: also a link to nothing, which exists() does not see.

@@ -846,7 +846,8 @@ Result copied(const Facts& f) {
   return said(Where::Back, kNotCopied.arg(shown(f.from), into));
 }
 
-// Where a save that ended whole kept the entry that stood at its place, which it had not read.
+// Where a save that ended whole kept the entry that stood at its place, which was not the file it
+// had read.
 QStringList keptNews(const Facts& f) {
   if (!f.kept || identityOf(f.kept->first) != f.kept->second || !standsKnown(f.to)) return {};
   struct stat st {};

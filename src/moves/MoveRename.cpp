@@ -13,12 +13,6 @@ namespace {
 
 ReportLocation at(const QString& method) { return ReportLocation::moduleMethod("FileTools", method); }
 
-FolderItem requiredChild(const FolderItem& folder, const QString& name) {
-  FolderItem item = folder.child(name);
-  if (item.isNull()) throw MissingObjectException(QStringLiteral("%1 cannot name an item.").arg(name));
-  return item;
-}
-
 // An extension this long is part of the name.
 constexpr qsizetype kLongestExtension = 10;
 
@@ -45,9 +39,9 @@ void MoveRenameIfNecessary(const FolderItem& item, const FolderItem& destination
     // Any entry standing there takes the name, a link to nothing included.
     const auto taken = [&](const QString& candidate, bool inSourceToo) {
       // A place that a stopped move may still put an entry in is taken too.
-      const FolderItem there = requiredChild(destination, candidate);
+      const FolderItem there = destination.requiredChild(candidate);
       return there.entryStands() || MoveRecord::reserved(there.fsPath()) ||
-             (inSourceToo && requiredChild(source, candidate).entryStands());
+             (inSourceToo && source.requiredChild(candidate).entryStands());
     };
     // Straight to the arrival name, never renamed in the source first: a failed move leaves
     // the item as it was. A name taken meanwhile sends the search on to the next number.
