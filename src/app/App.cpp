@@ -48,10 +48,16 @@ const QString kMovesLeft =
     QStringLiteral("Some files that Tavelin was moving when it was stopped are not yet where they belong:");
 const QString kRecordsLeftAlone =
     QStringLiteral("Tavelin has not acted on these records of moves, and leaves each where it is:");
+// A start that cannot lock the data folder runs all the same, and says what that means.
+const QString kCannotLock = QStringLiteral(
+    "Tavelin cannot lock its data folder %1. %2 So Tavelin cannot make sure that no other Tavelin uses these palettes "
+    "at the same time. Should another one do so, the one that quits last saves its palettes and keeps the file the "
+    "other saved aside under another name, telling you where.");
 const QString kMovesWaiting = QStringLiteral(
-    "Tavelin cannot lock its data folder %1. %2 Since another Tavelin could be making them, Tavelin does not put "
-    "right the moves that were stopped before they had finished: each entry stays where it is until a start that "
-    "can lock the folder puts it right, or until you put it where it belongs yourself and delete its record:");
+    "Since another Tavelin could be making them, Tavelin does not act on these moves, which were stopped before they "
+    "had finished: the next start that can lock the folder finishes or undoes each (a deletion as told with it). "
+    "Until then each entry stays where it is; you may also put the entries where they belong yourself and delete "
+    "the record named with them:");
 // Why the lock could not be taken, and what ends that where the user can.
 const QString kLockNotAFile = QStringLiteral(
     "Something other than a plain file stands at %1, where Tavelin keeps its lock. Move it away, and the next start "
@@ -60,6 +66,7 @@ const QString kLockRefused = QStringLiteral("%1 cannot be locked: %2.");
 const QString kNoLocksKept =
     QStringLiteral(" The folder's file system may keep no locks, as a network folder without a lock service does.");
 const QString kSavesPutRight = QStringLiteral("When Tavelin was stopped last time, it was saving the palettes:");
+const QString kSavedAtEnd = QStringLiteral("When Tavelin was asked to end last time, it saved the palettes:");
 const QString kUnaccounted = QStringLiteral(
     "These entries carry names that Tavelin gives its own entries only while it moves or saves them, and no record "
     "tells what they are. They are yours to look at, keep or delete; Tavelin never touches them.");
@@ -257,11 +264,12 @@ void App::TellWhatWasPutRight() {
   const auto part = [&](const QString& heading, const QStringList& lines, const QString& between) {
     if (!lines.isEmpty()) parts << heading + "\n\n" + lines.join(between);
   };
+  if (!holdsDataFolder_) parts << kCannotLock.arg(appSupportFolder.path(), lockTrouble());
+  part(kSavedAtEnd, outcome.savedNews, "\n\n");
   part(kSavesPutRight, outcome.saves, "\n\n");
   part(kMovesPutRight, outcome.putRight, "\n\n");
   part(kMovesLeft, outcome.stillLeft, "\n\n");
-  part(holdsDataFolder_ ? kRecordsLeftAlone : kMovesWaiting.arg(appSupportFolder.path(), lockTrouble()),
-       outcome.notActedOn, "\n\n");
+  part(holdsDataFolder_ ? kRecordsLeftAlone : kMovesWaiting, outcome.notActedOn, "\n\n");
   part(kUnaccounted, outcome.unaccounted, "\n");
   parts << outcome.unlooked;
   if (!parts.isEmpty()) Dialogs::messageBox(parts.join("\n\n"));

@@ -235,11 +235,6 @@ std::vector<fs::path> notPlainOnTheWay(const fs::path& anchor, const fs::path& p
   return found;
 }
 
-long long modifiedOf(const struct stat& st) {
-  const timespec modified = timesOf(st)[1];
-  return nanoseconds(modified.tv_sec, modified.tv_nsec);
-}
-
 struct stat statOf(const fs::path& p) {
   struct stat st {};
   if (!lstatOk(p, st)) fail(QStringLiteral("%1 does not exist: %2").arg(shown(p), reason(errno)));
@@ -358,50 +353,6 @@ std::string versionOfBytes(const std::string& bytes) {
 std::string versionOf(const fs::path& file) {
   if (!standsKnown(file)) return "none";
   return versionOfBytes(readRegularFile(file));
-}
-
-namespace {
-
-// The stamp that records of an earlier version of the program noted: identity, modification
-// time, size and, later, change time.
-std::string legacyStampOf(const fs::path& file) {
-  const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  struct stat st {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) fail(QStringLiteral("Could not read %1: %2").arg(shown(file), reason(errno)));
-#ifdef __APPLE__
-  const timespec changed = st.st_ctimespec;
-#else
-  const timespec changed = st.st_ctim;
-#endif
-  return identityWord(identityOfOpen(fd.get())) + ":" + std::to_string(modifiedOf(st)) + ":" +
-         std::to_string(static_cast<long long>(st.st_size)) + ":" +
-         std::to_string(nanoseconds(changed.tv_sec, changed.tv_nsec));
-}
-
-bool sameLegacyStamp(const std::string& a, const std::string& b) {
-  const auto parts = [](const std::string& stamp) {
-    std::vector<std::string> out;
-    for (size_t start = 0;;) {
-      const size_t colon = stamp.find(':', start);
-      out.push_back(stamp.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
-      if (colon == std::string::npos) return out;
-      start = colon + 1;
-    }
-  };
-  const std::vector<std::string> x = parts(a), y = parts(b);
-  // Stamps held fewer parts in earlier versions; a birth time of 0 was not known.
-  if (std::min(x.size(), y.size()) < 5) return false;
-  for (size_t i = 0; i < std::min(x.size(), y.size()); ++i)
-    if (x[i] != y[i] && !(i == 2 && (x[i] == "0" || y[i] == "0"))) return false;
-  return true;
-}
-
-}  // namespace
-
-bool isVersionOf(const std::string& noted, const fs::path& file) {
-  const std::string now = versionOf(file);
-  if (noted == "none" || now == "none" || noted.rfind("sha256-", 0) == 0) return noted == now;
-  return sameLegacyStamp(noted, legacyStampOf(file));
 }
 
 fs::path nameBeside(const fs::path& entry, const std::string& tag, const std::function<int(const fs::path&)>& attempt,

@@ -53,8 +53,6 @@ bool stands(const fs::path& p);  // any entry, a link to nothing included
 // other reason (an I/O error, a folder that cannot be searched) raises, since that proves nothing.
 bool standsKnown(const fs::path& p);
 struct stat statOf(const fs::path& p);  // raises when nothing stands there
-// When the entry's content was last changed, in nanoseconds.
-long long modifiedOf(const struct stat& st);
 std::vector<fs::path> entriesOf(const fs::path& folder);
 fs::path readLink(const fs::path& link);
 // Whether the entry is a link with exactly that target.
@@ -94,9 +92,6 @@ std::string versionOfBytes(const std::string& bytes);
 // The bytes of a regular file, following a link, read through one opening that never waits
 // (a named pipe or a device is refused). Raises IOException when it cannot be read.
 std::string readRegularFile(const fs::path& file);
-// Whether a version noted earlier is the file's now. Records of an earlier version of the
-// program noted a stamp of the file's metadata instead; one of those is compared as it was.
-bool isVersionOf(const std::string& noted, const fs::path& file);
 
 // The names the program gives entries of its own beside another's: the entry's name with the
 // tag ("name.tavelin-moving"), or the tag alone where that is too long, either numbered

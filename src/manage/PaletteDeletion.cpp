@@ -35,20 +35,29 @@ const QString kKept = QStringLiteral(
 const QString kKeptPicturesGone = QStringLiteral(
     "The palette %1 (%2) is not deleted: its pictures are neither in %3 nor at %4, where they were being sent, so "
     "the palette is kept.");
-const QString kSpentListed = QStringLiteral(
-    "%1 deleted the palette %2 (%3) and moved its pictures to %4, but the palettes were saved since with the palette "
-    "in them, so it no longer acts: the palette stays, without those pictures. Delete the palette again, or move "
-    "its pictures back, and this record is removed at the next start%5.");
-// Listed under another alias since: renamed, or a new palette in the freed place, which no
-// advice may touch. Told once.
-const QString kSpentListedAs = QStringLiteral(
-    "The deletion of the palette %1 (%2) was not finished when the palettes were saved with a palette %1 in them, "
-    "now called %3, so it no longer acts. Its pictures stay at %4, and its record %5 is removed%6.");
-const QString kThatCanLock = QStringLiteral(" that can lock the data folder");
+// Settled after a save since: the palette stays listed, and its pictures go back where they can.
+const QString kPutBack = QStringLiteral(
+    "The palette %1 stays, with its pictures back in %2: Tavelin was stopped while it deleted the palette, and the "
+    "palettes were saved since with the palette in them.");
+const QString kPicturesStay = QStringLiteral(
+    "The palette %1 stays, as the palettes were saved with it in them after Tavelin was stopped while it deleted the "
+    "palette. Its pictures stay at %2: %3");
+const QString kPicturesGoneSince = QStringLiteral(
+    "The palette %1 stays, without its pictures: Tavelin was stopped while it deleted the palette, and the palettes "
+    "were saved since with the palette in them.");
+const QString kListedAs = QStringLiteral(
+    "The palette %1 was being deleted when Tavelin was stopped, and the palettes were saved since with a palette %2 "
+    "in them, now called %3. Its pictures stay at %4.");
+const QString kSavedWithout = QStringLiteral(
+    "The palette %1 was being deleted when Tavelin was stopped, and the palettes were saved since without it. Its "
+    "pictures stay at %2.");
+// Not settled at this start: what the start that can will do.
+const QString kWaiting = QStringLiteral(
+    "Tavelin was deleting the palette %1 when it was stopped, and cannot settle that deletion now. %2The palette "
+    "stays listed meanwhile.%3");
+const QString kSettlingStart = QStringLiteral("the next start that can settle it");
 const QString kNotDeletedUnread = QStringLiteral(
     "The palette %1 is not deleted: the palettes file, against which the deletion is recorded, cannot be read now. %2");
-const QString kWaiting = QStringLiteral(
-    "The palette %1 (%2) is kept until its pictures are shown to have left %3; Tavelin looks again at its next start.");
 
 FolderItem childOf(const FolderItem& folder, const QString& name) {
   const FolderItem item = folder.child(name);
@@ -164,48 +173,54 @@ void finishInterrupted(MoveRecovery::Outcome& outcome) {
           KM::DP[static_cast<size_t>(i)].s_Alias != KM::noneMark)
         slot = i;
     const QString alias = slot < 0 ? QString() : KM::DP[static_cast<size_t>(slot)].s_Alias;
+    const QString asRecorded = MoveRecovery::namedPalette(deletion.palette, deletion.alias);
     const QString folder = EntryTree::shown(deletion.folder);
     const QString sent = EntryTree::shown(deletion.picturesAt);
     QStringList& told = deletion.alreadyTold ? stillLeft : putRight;
+    if (deletion.decision == Decision::Waiting) {
+      stillLeft << kWaiting.arg(slot < 0 ? asRecorded : MoveRecovery::namedPalette(deletion.palette, alias),
+                                deletion.why.isEmpty() ? QString() : deletion.why + " ",
+                                MoveRecovery::whatTheNextStartDoes(deletion, kSettlingStart));
+      continue;
+    }
+    const bool savedSince = deletion.savedSince.value_or(false);
     switch (deletion.decision) {
       case Decision::Deleted:
-        if (slot >= 0) {
-          freeSlot(slot);
-          putRight << (deletion.sentAway ? kDeletedSentAway.arg(deletion.palette, alias)
-                                         : kDeletedAsAsked.arg(deletion.palette, alias, sent));
+        if (!savedSince) {
+          if (slot >= 0) {
+            freeSlot(slot);
+            putRight << (deletion.sentAway ? kDeletedSentAway.arg(deletion.palette, alias)
+                                           : kDeletedAsAsked.arg(deletion.palette, alias, sent));
+          }
+          MoveRecord::awaitSave(deletion.record);
+          continue;
         }
-        MoveRecord::awaitSave(deletion.record);
-        continue;
+        // Settled once: a save since kept the palette listed, or left it out.
+        if (deletion.sentAway) {
+          if (slot >= 0) told << kPicturesGoneSince.arg(MoveRecovery::namedPalette(deletion.palette, alias));
+        } else if (slot < 0) {
+          told << kSavedWithout.arg(asRecorded, sent);
+        } else if (deletion.alias.isEmpty() || alias.compare(deletion.alias, Qt::CaseInsensitive) != 0) {
+          // Renamed, or a new palette in the freed place: which, nothing tells, so nothing goes into its folder.
+          told << kListedAs.arg(asRecorded, deletion.palette, alias, sent);
+        } else if (const std::optional<QString> why = MoveRecovery::putBack(deletion)) {
+          told << kPicturesStay.arg(MoveRecovery::namedPalette(deletion.palette, alias), sent, *why);
+        } else {
+          told << kPutBack.arg(MoveRecovery::namedPalette(deletion.palette, alias), folder);
+        }
+        break;
       case Decision::Waiting:
-        if (slot >= 0) stillLeft << kWaiting.arg(deletion.palette, alias, folder);
-        continue;
+        break;
       case Decision::Kept:
-        if (slot >= 0 && !deletion.alreadyTold) told << kKept.arg(deletion.palette, alias, folder);
+        if (slot >= 0 && deletion.returned)
+          told << kPutBack.arg(MoveRecovery::namedPalette(deletion.palette, alias), folder);
+        else if (slot >= 0 && !deletion.alreadyTold) told << kKept.arg(deletion.palette, alias, folder);
         break;
       case Decision::Unproven:
         if (slot >= 0 && !deletion.alreadyTold) told << kUnproven.arg(deletion.palette, alias, folder, sent);
         break;
       case Decision::KeptPicturesGone:
         if (slot >= 0) told << kKeptPicturesGone.arg(deletion.palette, alias, folder, sent);
-        break;
-      case Decision::Spent:
-        // The palettes were saved with the palette listed: the list and the folders disagree
-        // until the user deletes it again or takes its pictures back. Listed under another alias,
-        // it may be a new palette in the freed place: that is told once, and the record goes.
-        if (slot >= 0 && deletion.picturesStand) {
-          // A start that acts on nothing keeps the record, whatever is done meanwhile.
-          const QString lock = deletion.recordStays ? kThatCanLock : QString();
-          const QString record = EntryTree::shown(deletion.record);
-          if (!deletion.alias.isEmpty() && alias.compare(deletion.alias, Qt::CaseInsensitive) != 0) {
-            putRight << kSpentListedAs.arg(deletion.palette, deletion.alias, alias, sent, record,
-                                           deletion.recordStays ? " at the next start" + kThatCanLock : QString());
-            break;
-          }
-          if (!deletion.alias.isEmpty()) {
-            outcome.notActedOn << kSpentListed.arg(record, deletion.palette, alias, sent, lock);
-            continue;
-          }
-        }
         break;
     }
     if (deletion.recordStays) continue;

@@ -30,11 +30,12 @@ void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop,
 // Frees a slot as a deletion does; the first palette becomes current when it was.
 void freeSlot(qint64 index);
 
-// The deletions that a stop interrupted, once the store is loaded: a palette whose pictures
-// are where the deletion sent them is deleted, any other kept. A deletion that a save has made
-// spent is only told while the palette is listed and its pictures stand where it sent them.
-// What the user is to be told goes into the outcome: once, and at every start until it is put
-// right.
+// The deletions that a stop interrupted, once the store is loaded, each settled once. Where the
+// palettes file is still the one the Delete saw, a palette whose pictures are where the deletion
+// sent them is deleted, any other kept. Where a save since kept it listed, under the alias the
+// deletion names, its pictures go back into its folder where that place is free; otherwise they
+// stay where they are. What the user is to be told goes into the outcome: once, and at every
+// start until it is put right.
 void finishInterrupted(MoveRecovery::Outcome& outcome);
 
 // Asks first; false when the user declined, and nothing has changed. Otherwise the picture

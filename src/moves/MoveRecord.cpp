@@ -193,7 +193,7 @@ std::variant<Record, Unread> readRecord(int folderFd, const fs::path& file) {
   if (::fstat(fd.get(), &st) != 0) return Unread{kCannotRead.arg(shown(file), reason(errno)), true};
   if (!S_ISREG(st.st_mode)) return Unread{kNotAFile.arg(shown(file)), false};
   if (st.st_size > kLargestRecord) return Unread{kTooLarge.arg(shown(file)), false};
-  Record record{file, {}, 0, modifiedOf(st)};
+  Record record{file, {}, false, 0};
   try {
     record.birth = identityOfOpen(fd.get()).birth;
   } catch (const std::exception&) {
@@ -301,9 +301,9 @@ void Writer::create() {
                      lineOf("source", {fs::path(source ? identityWord(*source) : "none")});
   // The Desktop the move was made for: the next start looks for its entries there, even once
   // the user's settings name another.
-  fs::path desktop;
+  fs::path desktop = desktop_;
   try {
-    desktop = UserFolders::desktop().fsPath();
+    if (desktop.empty()) desktop = UserFolders::desktop().fsPath();
     head += lineOf("desktop", {desktop});
   } catch (const std::exception&) {
   }

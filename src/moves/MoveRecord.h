@@ -44,6 +44,9 @@ class Writer {
   void begin();
   void note(const std::string& verb, const std::vector<fs::path>& paths = {});
   void note(const std::string& verb, const Identity& id);
+  // The Desktop the move is made for, where it is not the one the user's settings name now;
+  // before begin() or the first note.
+  void forDesktop(const fs::path& desktop) { desktop_ = desktop; }
   // What a rename announces of the steps it takes.
   EntryTree::Announce announcer();
   // Something of the move's own is left where it does not belong: the record stays, for the
@@ -60,7 +63,7 @@ class Writer {
   void write(const std::string& line);
 
   std::string kind_;
-  fs::path from_, to_, file_;
+  fs::path from_, to_, file_, desktop_;
   std::string headLines_;
   int fd_ = -1;
   bool broken_ = false;
@@ -81,8 +84,7 @@ struct Record {
   // shows what a record without it was doing (it was cut short, or written by an earlier
   // version of the program), so it is never acted on.
   bool whole = false;
-  long long birth = 0;     // when the record was made, in nanoseconds; 0 where unknown
-  long long modified = 0;  // when its last line was written
+  long long birth = 0;  // when the record was made, in nanoseconds; 0 where unknown
 };
 
 struct Found {

@@ -11,6 +11,7 @@
 
 #include "common/EntryTree.h"
 #include "common/RuntimeException.h"
+#include "moves/EntryMove.h"
 #include "moves/MoveRecord.h"
 
 namespace MoveRecovery {
@@ -47,6 +48,10 @@ const QString kCopyTaken = QStringLiteral(
     "%1 was being moved to %2 when Tavelin was stopped; the copy made there was whole, and it has been removed since.");
 const QString kCopyFolderTaken = QStringLiteral(
     "%1 was being moved to %2 when Tavelin was stopped; the copy made there was whole, and %3 has been removed since, "
+    "with what it held.");
+// Said once: a folder the move renamed its entry into has been removed since.
+const QString kFolderTaken = QStringLiteral(
+    "%1 was being moved to %2 when Tavelin was stopped, and it is no longer where it was; %3 has been removed since, "
     "with what it held.");
 const QString kSourceLeft = QStringLiteral(" What is left of %1 stays at %2, and it may not be whole.");
 const QString kNothingLeft = QStringLiteral(" Nothing of it is left at %1.");
@@ -85,9 +90,12 @@ const QString kLinkChanged = QStringLiteral(
 const QString kLinkGone = QStringLiteral(
     "%1 names %2, which was reached through a link that is no longer there; it led to %3, and Tavelin does not act "
     "there.");
-const QString kSpent = QStringLiteral(
-    "%1 was deleting the palette %2 when Tavelin was stopped, and the palettes were saved since, so the deletion was "
-    "not finished and the record no longer acts.");
+const QString kNoState = QStringLiteral(
+    "%1 does not name the palettes file that the deletion was made against, as every deletion's record Tavelin "
+    "writes does.");
+const QString kUntilTheWayHolds = QStringLiteral(
+    " Tavelin acts on this record once that link leads there again; you may also deal with what it names yourself, "
+    "and then delete the record.");
 const QString kOwnEntries = QStringLiteral(" These entries under Tavelin's own names stay where they are: %1.");
 // Entries under the program's own names that no record accounts for.
 const QString kLeftoverFolder = QStringLiteral("%1 is a folder.");
@@ -96,13 +104,28 @@ const QString kLeftoverLink = QStringLiteral("%1 is a link.");
 const QString kLeftoverOther = QStringLiteral("%1 is neither a file, a folder nor a link.");
 const QString kLeftoverUnseen = QStringLiteral("%1 cannot be looked at now.");
 const QString kNotLookedThrough =
-    QStringLiteral("Tavelin could not look through %1 for entries it may have left there when it was stopped: %2");
-// Records waiting for a start that holds the data folder.
+    QStringLiteral("Tavelin could not look through %1 for entries under the names it gives its own: %2");
+// Records waiting for a start that holds the data folder, each with where it is.
 const QString kWaiting = QStringLiteral("Tavelin had begun to %2 %1 to %3.");
 const QString kWaitingDeletion = QStringLiteral(
     "Tavelin was deleting the palette %1, and had begun to move its pictures from %2 to %3; the palette stays listed "
     "meanwhile.");
 const QString kWaitingSave = QStringLiteral("The palettes were being saved to %1.");
+const QString kItsRecord = QStringLiteral(" Its record is %1.");
+const QString kNextLockingStart = QStringLiteral("the next start that can lock the data folder");
+// What the start that settles a deletion will do.
+const QString kIfSavedFirst = QStringLiteral(
+    " Should the palettes be saved before %1 (Tavelin saves them when you quit after a change or a switch of "
+    "palettes), that start %2. Without such a save, that start finishes the deletion, unless its pictures are still "
+    "in %3.");
+const QString kSavedAlready = QStringLiteral(" The palettes have been saved since, so %1 %2.");
+const QString kPutsBack = QStringLiteral(
+    "puts its pictures back in %1 if the palette is still listed as %2 and that place is free; otherwise they stay "
+    "at %3");
+const QString kLeavesThem = QStringLiteral("leaves its pictures at %1");
+const QString kTaken = QStringLiteral("%1 is taken now.");
+const QString kStillGoingBack = QStringLiteral(
+    "Its pictures were being moved back to %1 when Tavelin was stopped, and that move is not put right yet.");
 
 const std::string kPicturesFolder = "ButtonPictures";
 const std::string kDeletedFolder = "DeletedPalettePictures";
@@ -124,13 +147,14 @@ struct Via {
 struct Facts {
   std::string kind;  // "move", "copy", "delete" or "save"
   fs::path from, to, desktop, record;
-  long long recordBirth = 0, recordModified = 0;
+  long long recordBirth = 0;
   std::optional<Identity> source;
   std::optional<std::string> state;  // a deletion: the state file it was written against
   QString alias;                     // a deletion: the palette's alias, where it is named
   bool failed = false;               // a deletion that did not happen: only its move is left
   bool across = false, placed = false, undo = false, back = false;
   bool ended = false;  // a save that ended whole, kept for its news only
+  bool returning = false;  // a deletion undone: its pictures were going back, under a record of their own
   std::vector<fs::path> asides, temps, aims, placeholders;
   std::vector<std::pair<fs::path, fs::path>> linked;
   std::optional<Identity> copy;  // the copy, once it stood
@@ -150,8 +174,7 @@ struct Facts {
 struct Reading {
   std::optional<Facts> facts = {};
   QString refusal = {};
-  // Refused only for a link on the way: a deletion's record that a save has made spent since
-  // goes all the same.
+  // Refused for a link on the way, which may lead to its folder again: its places stay reserved.
   bool throughLink = false;
   // A link on the way leads nowhere now: the record waits for its disk.
   QString unreachable = {};
@@ -183,6 +206,13 @@ bool isPaletteName(const std::string& name) {
   return name.size() >= 3 && name[0] == 'P' &&
          std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+bool isPaletteFolder(const fs::path& p, const fs::path& data) {
+  return p.parent_path() == data / kPicturesFolder && isPaletteName(p.filename().native());
+}
+
+// A deletion undone: the palette's folder goes back from the Desktop into the data folder.
+bool movesBack(const Facts& f, const fs::path& data) { return f.kind == "move" && isPaletteFolder(f.to, data); }
 
 // Where a link the move went through leads now: to the very folder it led to, or not; one that
 // leads nowhere by the way it led has its disk away.
@@ -223,11 +253,18 @@ struct OutOfReach {
   QString why;
 };
 
+// Why the record may not reach an entry, and for a link it went through that changed since, how
+// that wait ends.
+struct Refused {
+  QString why, advice;
+};
+
 // The folder on the way from the anchor to the entry through which the record may not reach
 // it, and why: one that is not a plain folder, the Desktop itself included, unless it is a link
 // the record went through that still leads to the very folder it led to; and a link the record
 // went through that is no longer there. One whose disk is away raises OutOfReach.
-std::optional<QString> wayRefused(const Facts& f, const fs::path& anchor, const fs::path& p) {
+
+std::optional<Refused> wayRefused(const Facts& f, const fs::path& anchor, const fs::path& p) {
   std::vector<fs::path> way = notPlainOnTheWay(anchor, p);
   struct stat st {};
   if (anchor == f.desktop && standsKnown(anchor) && lstatOk(anchor, st) && !S_ISDIR(st.st_mode)) way.push_back(anchor);
@@ -240,14 +277,14 @@ std::optional<QString> wayRefused(const Facts& f, const fs::path& anchor, const 
   way.erase(std::unique(way.begin(), way.end()), way.end());
   for (const fs::path& at : way) {
     const auto via = std::find_if(f.vias.begin(), f.vias.end(), [&](const Via& v) { return v.link == at; });
-    if (via == f.vias.end()) return kThroughLink.arg(shown(f.record), shown(at));
+    if (via == f.vias.end()) return Refused{kThroughLink.arg(shown(f.record), shown(at)), {}};
     switch (linkNow(*via)) {
       case LinkNow::Holds:
         break;
       case LinkNow::Gone:
-        return kLinkGone.arg(shown(f.record), shown(at), shown(via->real));
+        return Refused{kLinkGone.arg(shown(f.record), shown(at), shown(via->real)), kUntilTheWayHolds};
       case LinkNow::Elsewhere:
-        return kLinkChanged.arg(shown(f.record), shown(at), shown(via->real));
+        return Refused{kLinkChanged.arg(shown(f.record), shown(at), shown(via->real)), kUntilTheWayHolds};
       case LinkNow::Away:
         throw OutOfReach{kUnreachable.arg(shown(at))};
     }
@@ -257,11 +294,8 @@ std::optional<QString> wayRefused(const Facts& f, const fs::path& anchor, const 
 
 // The places a kind of move acts in; the first path of the record outside them, if any.
 std::optional<fs::path> outOfPlace(const Facts& f, const fs::path& data) {
-  const fs::path pictures = data / kPicturesFolder;
   const fs::path deleted = f.desktop / kDeletedFolder;
-  const auto paletteFolder = [&](const fs::path& p) {
-    return p.parent_path() == pictures && isPaletteName(p.filename().native());
-  };
+  const auto paletteFolder = [&](const fs::path& p) { return isPaletteFolder(p, data); };
   // A palette's folder sent to the Desktop lands under its name, or one level deeper in a
   // folder named by a time stamp and that name.
   const auto sentFolder = [&](const fs::path& p, const fs::path& name) {
@@ -285,6 +319,9 @@ std::optional<fs::path> outOfPlace(const Facts& f, const fs::path& data) {
     if (f.to != deleted / f.from.filename()) return f.to;
     for (const fs::path& aim : f.aims)
       if (!sentFolder(aim, f.from.filename())) return aim;
+  } else if (movesBack(f, data)) {
+    if (!sentFolder(f.from, f.to.filename())) return f.from;
+    if (!f.aims.empty()) return f.aims.front();
   } else if (f.kind == "move") {
     if (!paletteFolder(f.from.parent_path())) return f.from;
     if (!sentPicture(f.to)) return f.to;
@@ -313,12 +350,14 @@ std::optional<fs::path> outOfPlace(const Facts& f, const fs::path& data) {
 std::vector<std::pair<fs::path, fs::path>> actedOn(const Facts& f, const fs::path& data) {
   if (f.kind == "save") return {};  // only beside the state file, in its own folder
   std::vector<std::pair<fs::path, fs::path>> paths;
-  const fs::path toSide = f.kind == "copy" ? data : f.desktop;
-  if (f.kind != "copy") paths.emplace_back(data, f.from);
-  for (const fs::path& aside : f.asides) paths.emplace_back(data, aside);
+  const bool back = movesBack(f, data);
+  const fs::path fromSide = back ? f.desktop : data;
+  const fs::path toSide = f.kind == "copy" || back ? data : f.desktop;
+  if (f.kind != "copy") paths.emplace_back(fromSide, f.from);
+  for (const fs::path& aside : f.asides) paths.emplace_back(fromSide, aside);
   for (const Relink& r : f.relinks) {
-    paths.emplace_back(data, r.link);
-    paths.emplace_back(data, r.fresh);
+    paths.emplace_back(fromSide, r.link);
+    paths.emplace_back(fromSide, r.fresh);
   }
   paths.emplace_back(toSide, f.to);
   for (const fs::path& aim : f.aims) paths.emplace_back(toSide, aim);
@@ -405,7 +444,6 @@ std::optional<Facts> whatIsMoved(const MoveRecord::Record& record, const fs::pat
   f.desktop = currentDesktop;
   f.record = record.file;
   f.recordBirth = record.birth;
-  f.recordModified = record.modified;
   return f;
 }
 
@@ -439,6 +477,7 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
     else if (verb == "undo" && w.empty()) f.undo = true;
     else if (verb == "back" && w.empty()) f.back = true;
     else if (verb == "ended" && w.empty() && f.kind == "save") f.ended = true;
+    else if (verb == "return" && w.empty() && f.kind == "delete") f.returning = true;
     else if (verb == "aside" && w.size() == 1) {
       if (!isNameBeside(w[0], f.from, kAsideTag)) return Reading{std::nullopt, kStrange.arg(shown(record.file), shown(w[0]))};
       f.asides.push_back(w[0]);
@@ -474,6 +513,8 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
     }
   }
 
+  if (f.kind == "delete" && !f.state)
+    return Reading{.facts = std::nullopt, .refusal = kNoState.arg(shown(record.file)), .advice = kMayDelete};
   // Written for this data folder, as it is: another, or this one restored, copied or moved,
   // holds other entries under the same names, or the same under others.
   const fs::path& dataFolder = MoveRecord::dataFolder();
@@ -503,7 +544,8 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
     if (!below(p, anchor)) return Reading{f, kStrange.arg(shown(record.file), shown(p))};
   try {
     for (const auto& [anchor, p] : pairs)
-      if (const std::optional<QString> refused = wayRefused(f, anchor, p)) return Reading{f, *refused, true};
+      if (const std::optional<Refused> refused = wayRefused(f, anchor, p))
+        return Reading{.facts = f, .refusal = refused->why, .throughLink = true, .advice = refused->advice};
   } catch (const OutOfReach& away) {
     return Reading{.facts = f, .unreachable = away.why};
   }
@@ -619,17 +661,18 @@ bool settleRenames(const Facts& f) {
 
 enum class CopyLeft { None, Removed, Away };
 
-// A folder where the move sent its copy, not there now, was removed since, with what it held,
-// where the nearest folder above it that stands, the Desktop at most, is on the disk the copy
-// was made on. Not so where the Desktop itself is not there, or a link leads nowhere, or an
-// empty folder stands where a disk is not mounted: that is out of reach. The highest folder
-// removed, if removed.
+// A folder where the move sent its entry, not there now, was removed since, with what it held,
+// where the nearest folder above it that stands, the Desktop at most, is on the disk the entry
+// went to (its copy's, or for a rename its own). Not so where the Desktop itself is not there,
+// or a link leads nowhere, or an empty folder stands where a disk is not mounted: that is out of
+// reach. The highest folder removed, if removed.
 std::optional<fs::path> removedSince(const Facts& f, const fs::path& folder) {
+  const std::optional<Identity>& sent = f.copy ? f.copy : f.source;
   for (fs::path gone = folder; below(gone, f.desktop); gone = gone.parent_path()) {
     const fs::path above = gone.parent_path();
     if (!standsKnown(above)) continue;
     struct stat st {};
-    if (::stat(above.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (f.copy && st.st_dev != f.copy->device))
+    if (::stat(above.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (sent && st.st_dev != sent->device))
       return std::nullopt;
     return gone;
   }
@@ -679,18 +722,31 @@ void restoreLinks(const Facts& f) {
   }
 }
 
-// The folder a deletion made to send the palette's folder one level deeper goes again with
-// the move, while it is still empty.
-void removeFolderMadeForIt(const Facts& f) {
-  for (const fs::path& aim : f.aims) {
-    const fs::path made = aim.parent_path();
-    if (standsKnown(made) && S_ISDIR(statOf(made).st_mode) && emptyAsMade(f, made)) removeOwn(made, false);
+// The folders the move made on the Desktop for its entry go again with the move, while they are
+// still empty: the one a deletion made to go one level deeper, named by its time stamp, and those
+// on the way that were born after the record ("DeletedPalettePictures"). A folder left, or one
+// that cannot be looked at, costs nothing.
+void removeFoldersMadeForIt(const Facts& f) {
+  std::vector<fs::path> stamped, onTheWay;
+  for (const fs::path& aim : f.aims) stamped.push_back(aim.parent_path());
+  for (fs::path p = f.to.parent_path(); below(p, f.desktop); p = p.parent_path()) onTheWay.push_back(p);
+  const auto bornOfMove = [&](const fs::path& folder) {
+    const std::optional<Identity> id = identityOf(folder);
+    return f.recordBirth != 0 && id && id->birth != 0 && id->birth >= f.recordBirth;
+  };
+  try {
+    for (const std::vector<fs::path>* made : {&stamped, &onTheWay})
+      for (const fs::path& folder : *made)
+        if (standsKnown(folder) && S_ISDIR(statOf(folder).st_mode) && emptyAsMade(f, folder) &&
+            (made == &stamped || bornOfMove(folder)))
+          removeOwn(folder, false);
+  } catch (const IOException&) {
   }
 }
 
 Result backWhere(const Facts& f, bool acted) {
   restoreLinks(f);
-  removeFolderMadeForIt(f);
+  removeFoldersMadeForIt(f);
   return said(Where::Back, kBack.arg(shown(f.from)), acted);
 }
 
@@ -707,25 +763,35 @@ Result unproven(const Facts& f, bool acted) {
   return said(Where::Unproven, kNotProved.arg(shown(f.from), shown(f.target())), acted);
 }
 
+// The move had sent the entry, and it is no longer there: the user has taken it away since, or
+// the folder it was in. A copy that had had its name was whole; a rename leaves no line to show
+// that it was made, only that the entry is gone from both places. What is left of the source
+// stays.
+Result sentAway(const Facts& f, const std::optional<fs::path>& removed, const std::optional<fs::path>& left,
+                bool acted) {
+  const fs::path target = f.target();
+  QString line = !f.placed  ? kFolderTaken.arg(shown(f.from), shown(target), shown(removed.value_or(target)))
+                 : removed ? kCopyFolderTaken.arg(shown(f.from), shown(target), shown(*removed))
+                           : kCopyTaken.arg(shown(f.from), shown(target));
+  if (left) line += kSourceLeft.arg(shown(f.from), shown(*left));
+  else if (!standsKnown(f.from)) line += kNothingLeft.arg(shown(f.from));
+  return said(Where::SentAway, line, acted);
+}
+
 Result whereNow(const Facts& f, bool acted) {
   const Home atHome = homeOf(f);
   if (atHome == Home::Proved) return backWhere(f, acted);
   if (isSource(f, f.target()) || isCopy(f, f.target()))
     return said(Where::Moved, kMoved.arg(shown(f.from), shown(f.target())), acted);
   if (atHome == Home::NumberOnly) return unproven(f, acted);
+  // In neither place, and the folder it went into is not there: removed by the user, on whatever
+  // disk, where its parent stands; otherwise out of reach.
+  const fs::path into = f.target().parent_path();
+  if (!standsKnown(f.from) && !standsKnown(into)) {
+    if (const std::optional<fs::path> removed = removedSince(f, into)) return sentAway(f, removed, std::nullopt, acted);
+    fail(kUnreachable.arg(shown(into)));
+  }
   return gone(f, acted);
-}
-
-// The copy had had its name, whole, so the move had sent the entry; it is no longer there, so the
-// user has taken it away since, or the folder it was in. What is left of the source stays.
-Result sentAway(const Facts& f, const std::optional<fs::path>& removed, const std::optional<fs::path>& left,
-                bool acted) {
-  const fs::path target = f.target();
-  QString line = removed ? kCopyFolderTaken.arg(shown(f.from), shown(target), shown(*removed))
-                         : kCopyTaken.arg(shown(f.from), shown(target));
-  if (left) line += kSourceLeft.arg(shown(f.from), shown(*left));
-  else if (!standsKnown(f.from)) line += kNothingLeft.arg(shown(f.from));
-  return said(Where::SentAway, line, acted);
 }
 
 // A link that leads where the record says the moved one led: an entry of another kind under the
@@ -880,18 +946,19 @@ Result saved(const Facts& f) {
   return r;
 }
 
-// A deletion acts only on the palettes as they were saved when it was written: a save since
-// holds the list it left, so the record is spent.
-// A state file that cannot be read proves nothing: that raises, and the record stays.
-bool spent(const Facts& f) {
-  const fs::path state = MoveRecord::dataFolder() / kStateFile;
-  if (f.state) return !isVersionOf(*f.state, state);
-  // Written before records noted the state file: spent when the file was written after it.
-  if (!standsKnown(state)) return false;
-  struct stat st {};
-  if (::stat(state.c_str(), &st) != 0) fail(QStringLiteral("Could not look at %1: %2").arg(shown(state), reason(errno)));
-  return modifiedOf(st) > f.recordModified;
+// A deletion undone at an earlier start that was stopped while its pictures went back: their own
+// record, put right first, left them in one place, which decides; one it could not put right
+// keeps that place reserved, and the deletion waits for it.
+Result returned(const Facts& f) {
+  if (MoveRecord::reserved(f.from) || MoveRecord::reserved(f.target())) fail(kStillGoingBack.arg(shown(f.from)));
+  if (standsKnown(f.target())) return Result{{}, {}, false, false, Where::Moved};
+  if (standsKnown(f.from)) return Result{{}, {}, false, false, Where::Back};
+  return said(Where::Gone, kGone.arg(shown(f.target()), shown(f.from)));
 }
+
+// Whether the palettes file is no longer the one the deletion was made against: saved since. One
+// that cannot be read proves nothing: that raises.
+bool savedSince(const Facts& f) { return versionOf(MoveRecord::dataFolder() / kStateFile) != *f.state; }
 
 // The entries under the program's own names that the record names, or that stand where it
 // puts the source aside, and that stand now: beyond a link that changed since, in the folder it
@@ -926,18 +993,32 @@ QString stepWord(const std::string& kind) {
   return QStringLiteral("move");
 }
 
-// A deletion's palette, by its Name/ID and, where the record names it, its alias.
-QString paletteNamed(const Facts& f) {
-  return shown(f.from.filename()) + (f.alias.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(f.alias));
+
+Deletion deletionOf(const Facts& f) {
+  Deletion d;
+  d.palette = shown(f.from.filename());
+  d.alias = f.alias;
+  d.record = f.record;
+  d.folder = f.from;
+  d.picturesAt = f.target();
+  d.desktop = f.desktop;
+  d.recordBirth = f.recordBirth;
+  return d;
 }
 
 // What a start without the lock tells of a record that waits: what the move was doing, not where
-// its entries are now, which only a start that holds the data folder looks into.
+// its entries are now, which only a start that holds the data folder looks into; for a deletion,
+// what the start that settles it will do.
 QString waitingLine(const Facts& f) {
   if (f.kind == "save") return kWaitingSave.arg(shown(f.to));
-  if (f.decidesPalette())
-    return kWaitingDeletion.arg(paletteNamed(f), shown(f.from), shown(f.to));
-  return kWaiting.arg(shown(f.from), stepWord(f.kind), shown(f.to));
+  if (!f.decidesPalette()) return kWaiting.arg(shown(f.from), stepWord(f.kind), shown(f.to));
+  Deletion d = deletionOf(f);
+  try {
+    d.savedSince = savedSince(f);
+  } catch (const std::exception&) {
+  }
+  return kWaitingDeletion.arg(namedPalette(d.palette, d.alias), shown(f.from), shown(f.to)) +
+         whatTheNextStartDoes(d, kNextLockingStart);
 }
 
 // Which entry stands at the place, told of a leftover.
@@ -950,9 +1031,10 @@ QString leftoverAt(const fs::path& p) {
   return kLeftoverOther.arg(shown(p));
 }
 
-// The entries under the program's own names where its moves put them, that no record left
-// accounts for; a folder that cannot be looked through is told as such.
-void findUnaccounted(const std::vector<fs::path>& desktops, const std::set<fs::path>& accounted, Outcome& outcome) {
+// The entries under the program's own names in the data folder and the palettes' folders that no
+// record left accounts for; a folder that cannot be looked through is told as such. Nothing else
+// is looked through: what a move leaves elsewhere, its record names.
+void findUnaccounted(const std::set<fs::path>& accounted, Outcome& outcome) {
   std::set<fs::path> found, seen;
   // Each folder is listed once; with `inside`, the folders in it (not under those names) too.
   const std::function<void(const fs::path&, bool)> scan = [&](const fs::path& folder, bool inside) {
@@ -974,22 +1056,7 @@ void findUnaccounted(const std::vector<fs::path>& desktops, const std::set<fs::p
   const fs::path data = MoveRecord::dataFolder();
   scan(data, false);
   scan(data / kPicturesFolder, true);
-  for (const fs::path& desktop : desktops) {
-    if (desktop.empty()) continue;
-    scan(desktop, false);
-    scan(desktop / kDeletedFolder, true);
-  }
   for (const fs::path& entry : found) outcome.unaccounted << leftoverAt(entry);
-}
-
-Deletion deletionOf(const Facts& f) {
-  Deletion d;
-  d.palette = shown(f.from.filename());
-  d.record = f.record;
-  d.folder = f.from;
-  d.picturesAt = f.target();
-  d.alias = f.alias;
-  return d;
 }
 
 // The places a move that waits for a later start still names, where no window may make an entry.
@@ -1014,7 +1081,6 @@ Outcome examine(const fs::path& desktop, bool act) {
   MoveRecord::Found found = MoveRecord::left(act);
   outcome.notActedOn = found.unreadable;
   std::set<fs::path> accounted;
-  std::vector<fs::path> desktops{desktop};
   const auto account = [&](const Facts& f) {
     for (const fs::path& p : ownEntriesStanding(f)) accounted.insert(p);
   };
@@ -1023,8 +1089,8 @@ Outcome examine(const fs::path& desktop, bool act) {
     for (const fs::path& p : entries) accounted.insert(p);
     outcome.notActedOn << withEntries(why, entries) + advice;
   };
-  // Deletions last: a record written before deletions kept their move in their own record has
-  // its move in another, which is put right first.
+  // Deletions last: the move that undid one at an earlier start has a record of its own, which
+  // is put right first.
   std::stable_partition(found.records.begin(), found.records.end(), [](const MoveRecord::Record& r) {
     return r.lines.empty() || r.lines.front().verb != "delete";
   });
@@ -1035,54 +1101,32 @@ Outcome examine(const fs::path& desktop, bool act) {
       continue;
     }
     std::optional<Facts> facts;
+    std::optional<bool> stateSaved;
     try {
       Reading reading = read(record, desktop);
       facts = reading.facts;
-      if (facts && std::find(desktops.begin(), desktops.end(), facts->desktop) == desktops.end())
-        desktops.push_back(facts->desktop);
-      // A deletion that a save has made spent no longer acts, wherever its entries are reached;
-      // a start that acts on nothing tells it all the same, should the palettes file be read.
-      bool spentDeletion = false;
-      if (facts && facts->decidesPalette() && (reading.refusal.isEmpty() || reading.throughLink)) {
-        try {
-          spentDeletion = spent(*facts);
-        } catch (const std::exception&) {
-          if (act) throw;
-        }
-      }
-      if (!reading.refusal.isEmpty() && !spentDeletion) {
+      if (!reading.refusal.isEmpty()) {
         leftAlone(reading.refusal, facts, reading.advice);
         if (reading.throughLink) reserveFor(*facts);
         continue;
       }
-      if (spentDeletion) {
-        const std::vector<fs::path> entries = ownEntriesStanding(*facts);
-        if (!entries.empty()) {
-          leftAlone(kSpent.arg(shown(record.file), paletteNamed(*facts)), facts, kMayDelete);
-        } else {
-          Deletion d = deletionOf(*facts);
-          d.decision = Deletion::Decision::Spent;
-          // Where they were sent, or gone from the palette's folder to a Desktop not there now.
-          d.picturesStand = standsKnown(facts->target()) || (!standsKnown(facts->from) && !standsKnown(facts->desktop));
-          d.recordStays = !act;
-          outcome.deletions.push_back(d);
-        }
-        continue;
-      }
       if (!act && facts->ended) {
         // Its news is told; the record goes at a start that holds the data folder.
-        outcome.saves << keptNews(*facts);
+        outcome.savedNews << keptNews(*facts);
         continue;
       }
       if (!act) {
-        leftAlone(waitingLine(*facts), facts);
+        leftAlone(waitingLine(*facts), facts, kItsRecord.arg(shown(record.file)));
         reserveFor(*facts);
         continue;
       }
+      // A deletion is settled against the palettes file as it is now.
+      if (facts->decidesPalette()) stateSaved = savedSince(*facts);
       if (!reading.unreachable.isEmpty()) fail(reading.unreachable);
       Result result;
       if (facts->kind == "copy") result = copied(*facts);
       else if (facts->kind == "save") result = saved(*facts);
+      else if (facts->returning) result = returned(*facts);
       else result = moved(*facts);
       if (facts->decidesPalette()) {
         // The palette's own line says the rest; the move's only where it changed something, or
@@ -1090,17 +1134,15 @@ Outcome examine(const fs::path& desktop, bool act) {
         if (!result.acted && result.where != Where::SentAway) result.once.clear();
         using Decision = Deletion::Decision;
         Deletion d = deletionOf(*facts);
+        d.savedSince = stateSaved;
         d.recordStays = result.keep;
         d.alreadyTold = facts->back;
+        d.returned = facts->returning;
         d.sentAway = result.where == Where::SentAway;
         if (result.where == Where::Moved || d.sentAway) d.decision = Decision::Deleted;
         else if (result.where == Where::Back) d.decision = Decision::Kept;
         else if (result.where == Where::Gone) d.decision = Decision::KeptPicturesGone;
         else if (result.where == Where::Unproven) d.decision = Decision::Unproven;
-        // Written before deletions noted their state file, and their move in a record of its
-        // own: pictures that have left the palette's folder count as sent.
-        if (!facts->state && d.decision == Decision::KeptPicturesGone && standsKnown(facts->target()))
-          d.decision = Decision::Deleted;
         outcome.deletions.push_back(d);
         if (d.recordStays || d.decision == Decision::Waiting) {
           account(*facts);
@@ -1115,7 +1157,8 @@ Outcome examine(const fs::path& desktop, bool act) {
       // What is left of the source is told with the move: not again among the entries no record
       // accounts for.
       if (result.where == Where::SentAway) account(*facts);
-      (facts->kind == "save" ? outcome.saves : outcome.putRight) << result.once;
+      QStringList& told = facts->kind != "save" ? outcome.putRight : facts->ended ? outcome.savedNews : outcome.saves;
+      told << result.once;
       outcome.stillLeft << result.eachTime;
     } catch (const NotOurs& strange) {
       leftAlone(kStrange.arg(shown(record.file), shown(strange.entry)), facts);
@@ -1127,11 +1170,20 @@ Outcome examine(const fs::path& desktop, bool act) {
         reserveFor(*facts);
       }
       const auto* ours = dynamic_cast<const RuntimeException*>(&error);
-      const QString why = ours ? ours->message() : QString::fromLocal8Bit(error.what());
-      outcome.stillLeft << kUnresolved.arg(shown(facts ? facts->from : record.file), asSentence(why));
+      const QString why = asSentence(ours ? ours->message() : QString::fromLocal8Bit(error.what()));
+      if (facts && facts->decidesPalette()) {
+        // The palette's line tells why, and what the start that settles it will do.
+        Deletion d = deletionOf(*facts);
+        d.savedSince = stateSaved;
+        d.recordStays = true;
+        d.why = why;
+        outcome.deletions.push_back(d);
+      } else {
+        outcome.stillLeft << kUnresolved.arg(shown(facts ? facts->from : record.file), why);
+      }
     }
   }
-  findUnaccounted(desktops, accounted, outcome);
+  findUnaccounted(accounted, outcome);
   MoveRecord::startFindings(found.unseen);
   return outcome;
 }
@@ -1141,5 +1193,52 @@ Outcome examine(const fs::path& desktop, bool act) {
 Outcome recover(const fs::path& desktop) { return examine(desktop, true); }
 
 Outcome describe(const fs::path& desktop) { return examine(desktop, false); }
+
+std::optional<QString> putBack(const Deletion& deletion) {
+  const fs::path& folder = deletion.folder;
+  const fs::path& sent = deletion.picturesAt;
+  try {
+    if (standsKnown(folder)) return kTaken.arg(shown(folder));
+    if (!standsKnown(folder.parent_path())) fs::create_directory(folder.parent_path());
+    // Said in the deletion's record first: a stop from here on leaves the pictures where the move
+    // back, put right by its own record, leaves them, and the deletion is settled from there.
+    MoveRecord::append(deletion.record, "return");
+    MoveRecord::Writer record("move", sent, folder);
+    record.forDesktop(deletion.desktop);
+    record.begin();
+    EntryMove::Result moved;
+    try {
+      moved = EntryMove::move(sent, folder, record);
+    } catch (const IOException&) {
+      record.finish();
+      throw;
+    }
+    record.finish();
+    if (moved != EntryMove::Result::Done) return kTaken.arg(shown(folder));
+    // What the deletion made on the Desktop for them goes again while it is empty.
+    Facts made;
+    made.desktop = deletion.desktop;
+    made.to = deletion.desktop / kDeletedFolder / folder.filename();
+    made.recordBirth = deletion.recordBirth;
+    if (sent != made.to) made.aims.push_back(sent);
+    removeFoldersMadeForIt(made);
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    const auto* ours = dynamic_cast<const RuntimeException*>(&error);
+    return asSentence(ours ? ours->message() : QString::fromLocal8Bit(error.what()));
+  }
+}
+
+QString namedPalette(const QString& palette, const QString& alias) {
+  return alias.isEmpty() ? palette : QStringLiteral("%1 (%2)").arg(palette, alias);
+}
+
+QString whatTheNextStartDoes(const Deletion& deletion, const QString& start) {
+  const QString there = shown(deletion.picturesAt);
+  const QString undo = deletion.alias.isEmpty() ? kLeavesThem.arg(there)
+                                                : kPutsBack.arg(shown(deletion.folder), deletion.alias, there);
+  if (deletion.savedSince.value_or(false)) return kSavedAlready.arg(start, undo);
+  return kIfSavedFirst.arg(start, undo, shown(deletion.folder));
+}
 
 }  // namespace MoveRecovery

@@ -346,15 +346,20 @@ TEST_F(StartUpTest, WithoutTheLockNoRecordIsActedOn) {
 
   expectCompleted();
   const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
-  EXPECT_EQ(messages, QStringList{"Tavelin cannot lock its data folder " + data() + ". Something other than a plain "
-                                  "file stands at " + data() + "/.Tavelin.lock, where Tavelin keeps its lock. Move it "
-                                  "away, and the next start can lock the folder. Since another Tavelin could be making "
-                                  "them, Tavelin does not put right the moves that were stopped before they had "
-                                  "finished: each entry stays where it is until a start that can lock the folder puts "
-                                  "it right, or until you put it where it belongs yourself and delete its record:\n\n"
-                                  "Tavelin had begun to move " + folder + " to " + sent +
-                                  ". These entries under Tavelin's own names stay where they are: " + folder +
-                                  ".tavelin-moving, " + sent + ".tavelin-copy."});
+  const QString cannotLock =
+      "Tavelin cannot lock its data folder " + data() + ". Something other than a plain file stands at " + data() +
+      "/.Tavelin.lock, where Tavelin keeps its lock. Move it away, and the next start can lock the folder. So Tavelin "
+      "cannot make sure that no other Tavelin uses these palettes at the same time. Should another one do so, the one "
+      "that quits last saves its palettes and keeps the file the other saved aside under another name, telling you "
+      "where.";
+  EXPECT_EQ(messages, QStringList{cannotLock + "\n\nSince another Tavelin could be making them, Tavelin does not act "
+                                  "on these moves, which were stopped before they had finished: the next start that "
+                                  "can lock the folder finishes or undoes each (a deletion as told with it). Until then "
+                                  "each entry stays where it is; you may also put the entries where they belong "
+                                  "yourself and delete the record named with them:\n\nTavelin had begun to move " +
+                                  folder + " to " + sent + ". These entries under Tavelin's own names stay where they "
+                                  "are: " + folder + ".tavelin-moving, " + sent + ".tavelin-copy. Its record is " +
+                                  data() + "/MovesInProgress/" + records[0] + "."});
   EXPECT_EQ(QDir(data() + "/MovesInProgress").entryList(QDir::Files), records);
   EXPECT_EQ(QDir(data() + "/ButtonPictures").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), picturesBefore);
   EXPECT_FALSE(exists(folder));
@@ -365,6 +370,19 @@ TEST_F(StartUpTest, WithoutTheLockNoRecordIsActedOn) {
   EXPECT_EQ(messages, QStringList{"Tavelin was stopped, last time, before it had finished moving some files. It has "
                                   "put this right:\n\n" + folder + " is back where it was."});
   EXPECT_EQ(readFile(folder + "/05Face.png"), QByteArray(200000, 'p'));
+}
+
+// With no record waiting, a start without the lock says so all the same, and what that means.
+TEST_F(StartUpTest, AStartThatCannotLockSaysSo) {
+  QDir().mkpath(data() + "/.Tavelin.lock");
+  App::current().Event_Open();
+  expectCompleted();
+  EXPECT_EQ(messages, QStringList{"Tavelin cannot lock its data folder " + data() + ". Something other than a plain "
+                                  "file stands at " + data() + "/.Tavelin.lock, where Tavelin keeps its lock. Move it "
+                                  "away, and the next start can lock the folder. So Tavelin cannot make sure that no "
+                                  "other Tavelin uses these palettes at the same time. Should another one do so, the "
+                                  "one that quits last saves its palettes and keeps the file the other saved aside "
+                                  "under another name, telling you where."});
 }
 
 // Delete Palette stopped by a kill: after the next start the palette list and the folders
@@ -455,6 +473,8 @@ TEST_F(StartUpTest, ADeleteStoppedByAKillLeavesThePaletteListAndTheFoldersAgreei
       EXPECT_EQ(readFile((gone ? sent : folder) + "/05Face.png"), QByteArray(200000, 'p'));
       EXPECT_EQ(exists(folder), !gone);
       EXPECT_EQ(exists(sent), gone);
+      // What the deletion made on the Desktop for its pictures goes again with a deletion undone.
+      EXPECT_EQ(exists(homePath() + "/Desktop/DeletedPalettePictures"), gone);
       if (!gone) break;
     }
     if (!gone) continue;
@@ -528,6 +548,19 @@ TEST_F(StartUpTest, ADeletionIsToldOnlyWhatTheFoldersShow) {
     EXPECT_EQ(readFile(aside + "/07Mail.png"), "mail");
   }
   {
+    SCOPED_TRACE("DeletedPalettePictures removed after the kill, on the data folder's own disk");
+    deleteKilled({});
+    ASSERT_TRUE(exists(sentTo + "/P01/07Mail.png"));
+    QDir(sentTo).removeRecursively();
+    freshRun();
+    App::current().Event_Open();
+    EXPECT_EQ(messages, QStringList{putRight + folder + " was being moved to " + sentTo + "/P01 when Tavelin was "
+                                    "stopped, and it is no longer where it was; " + sentTo + " has been removed since, "
+                                    "with what it held. Nothing of it is left at " + folder + ".\n\nThe palette P01 "
+                                    "(Work) is deleted, as you asked before Tavelin was stopped."});
+    EXPECT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
+  }
+  {
     SCOPED_TRACE("on a disk without birth times, a folder made since in the freed slot's place under the number");
     ScopedNoBirthTimes noBirthTimes;
     deleteKilled({});
@@ -558,7 +591,8 @@ TEST_F(StartUpTest, ADeletionIsToldOnlyWhatTheFoldersShow) {
 
 // A deletion's record acts only on the palettes it was written against: once a save has
 // written the list after it, a record put back (restored from a copy, or left by a kill
-// between the save and its removal) never deletes the palette made since in the freed slot.
+// between the save and its removal) never deletes the palette made since in the freed slot, nor
+// gives it the deleted one's pictures.
 TEST_F(StartUpTest, ADeletionsRecordNeverActsAfterTheSaveThatFollowedIt) {
   writeFile(data() + "/PreserveState.txt", stateFileText({"Original", "Beta"}).toUtf8());
   const QString folder = data() + "/ButtonPictures/P01";
@@ -584,10 +618,15 @@ TEST_F(StartUpTest, ADeletionsRecordNeverActsAfterTheSaveThatFollowedIt) {
   App::current().Event_Open();
 
   expectCompleted();
-  EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+  // Said once: the palette in the place is not known to be the one deleted, so nothing goes into its folder.
+  EXPECT_EQ(messages, QStringList{"Tavelin was stopped, last time, before it had finished moving some files. It has put "
+                                  "this right:\n\nThe palette P01 was being deleted when Tavelin was stopped, and the "
+                                  "palettes were saved since with a palette P01 in them, now called Delta. Its pictures "
+                                  "stay at " + homePath() + "/Desktop/DeletedPalettePictures/P01."});
   EXPECT_EQ(KM::DP.at(1).s_Alias, "Delta");
   EXPECT_EQ(KM::DP.at(1).a_Btn->at(3).Tip, "Delta's own tip");
   EXPECT_FALSE(exists(data() + "/MovesInProgress"));
+  EXPECT_FALSE(exists(data() + "/ButtonPictures/P01"));
   EXPECT_EQ(readFile(homePath() + "/Desktop/DeletedPalettePictures/P01/05Face.png"), "face");
 }
 

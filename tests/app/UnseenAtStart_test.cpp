@@ -366,11 +366,12 @@ TEST_F(UnseenAtStartTest, ASaveAtATerminationSignalAsksNothingAndItsNewsIsToldAt
                      "; the file the link leads to is left as it was."
                : "Tavelin saved the palettes in a new file at " + state() +
                      ", and kept the file that stood there, which was not the one it had read, unchanged as " + aside + ".";
-    const QString heading = "When Tavelin was stopped last time, it was saving the palettes:\n\n";
+    // The save ended whole: it is not told as one cut short.
+    const QString heading = "When Tavelin was asked to end last time, it saved the palettes:\n\n";
     // A start that cannot lock the data folder tells it as well, not as a save under way, and
     // leaves the record to one that can.
     const MoveRecovery::Outcome unlocked = MoveRecovery::describe(std::filesystem::path());
-    EXPECT_EQ(unlocked.saves, QStringList{told});
+    EXPECT_EQ(unlocked.savedNews, QStringList{told});
     EXPECT_EQ(unlocked.notActedOn, QStringList{});
     for (const bool again : {false, true}) {
       freshRun();
@@ -410,10 +411,17 @@ TEST_F(UnseenAtStartTest, ADeletionIsNeverJudgedAgainstAPalettesFileThatCannotBe
     App::current().Event_Open();
   }
   expectCompleted();
+  const QString folder = data() + "/ButtonPictures/P01";
   ASSERT_EQ(messages.size(), 2);
-  EXPECT_TRUE(messages[1].contains(data() + "/ButtonPictures/P01 could not be put right: Could not read " + state() +
-                                   ": Input/output error. Tavelin tries again at its next start."))
-      << messages[1].toStdString();
+  EXPECT_EQ(messages[1], "Some files that Tavelin was moving when it was stopped are not yet where they belong:\n\n"
+                         "Tavelin was deleting the palette P01 (Work) when it was stopped, and cannot settle that "
+                         "deletion now. Could not read " + state() + ": Input/output error. The palette stays listed "
+                         "meanwhile. Should the palettes be saved before the next start that can settle it (Tavelin "
+                         "saves them when you quit after a change or a switch of palettes), that start puts its "
+                         "pictures back in " + folder + " if the palette is still listed as Work and that place is "
+                         "free; otherwise they stay at " + homePath() + "/Desktop/DeletedPalettePictures/P01. Without "
+                         "such a save, that start finishes the deletion, unless its pictures are still in " + folder +
+                         ".");
   EXPECT_EQ(readFile(state()), saved);
 
   freshRun();
@@ -424,50 +432,48 @@ TEST_F(UnseenAtStartTest, ADeletionIsNeverJudgedAgainstAPalettesFileThatCannotBe
   EXPECT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
 }
 
-// No record costs the user a save: while a deletion stopped by a kill waits (no start can lock
-// the data folder, its records cannot be read, or the Desktop its pictures were sent to is
-// away), a change is saved all the same, and the next start tells that the deletion was not
-// finished, that its palette is listed, and where its pictures are.
-TEST_F(UnseenAtStartTest, NoRecordCostsASaveAndTheDeletionItLeavesIsTold) {
+// No record costs the user a save, and a stopped deletion is settled once. While it waits (no
+// start can lock the data folder, its records cannot be read, or the Desktop its pictures were
+// sent to is away), a change is saved all the same, with the palette listed; the next start that
+// can settle it puts the pictures back in the palette's folder, or, where the palette is listed
+// under another alias since, leaves them where they were sent, told once. Its record goes then,
+// so that no later save, whatever bytes it writes, can make it act.
+TEST_F(UnseenAtStartTest, AStoppedDeletionIsSettledOnceAndNeverActsAgain) {
   const QString records = data() + "/MovesInProgress";
-  const QString record = records + "/move-1.txt";
+  const QString folder = data() + "/ButtonPictures/P01";
   const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
-  const QString leftAlone = "Tavelin has not acted on these records of moves, and leaves each where it is:\n\n";
-  const QString spentListed = record + " deleted the palette P01 (Work) and moved its pictures to " + sent +
-                              ", but the palettes were saved since with the palette in them, so it no longer acts: the "
-                              "palette stays, without those pictures. Delete the palette again, or move its pictures "
-                              "back, and this record is removed at the next start";
+  const QString putRight = "Tavelin was stopped, last time, before it had finished moving some files. It has put this "
+                           "right:\n\n";
+  const QString back = putRight + "The palette P01 (Work) stays, with its pictures back in " + folder +
+                       ": Tavelin was stopped while it deleted the palette, and the palettes were saved since with the "
+                       "palette in them.";
   struct Case {
     const char* name;
     std::function<void()> prepare;
-    EntryTree::Fault kill;                       // during the deletion
-    std::function<void()> meanwhile;             // after the kill
-    std::function<EntryTree::Fault()> unseen;    // during the start before the save, and the save
-    QStringList told;                            // at the start after the save
-    QString picture;                             // where the face picture is then
-    QString alias = "Work";                      // the palette's alias, as that run left it
+    EntryTree::Fault kill;                     // during the deletion
+    std::function<void()> meanwhile;           // after the kill
+    std::function<EntryTree::Fault()> unseen;  // during the start before the save, and the save
+    bool bothOutcomesTold;                     // that start says what the next one does, saved or not
+    std::function<void()> before;              // done before the next start
+    QString told;                              // at the start after the save
+    QString picture;                           // where the face picture is then
+    QString alias = "Work";                    // the palette's alias, as that run left it
   };
+  const auto desktopAway = [&] { QDir().rename(homePath() + "/Desktop", homePath() + "/Desktop-away"); };
+  const auto desktopBack = [&] { QDir().rename(homePath() + "/Desktop-away", homePath() + "/Desktop"); };
   const Case cases[] = {
       {"no start can lock the data folder", [&] { QDir().mkpath(data() + "/.Tavelin.lock"); }, {}, [] {},
-       [] { return EntryTree::Fault{}; },
-       {"Tavelin cannot lock its data folder " + data() + ". Something other than a plain file stands at " + data() +
-        "/.Tavelin.lock, where Tavelin keeps its lock. Move it away, and the next start can lock the folder. Since "
-        "another Tavelin could be making them, Tavelin does not put right the moves that were stopped before they had "
-        "finished: each entry stays where it is until a start that can lock the folder puts it right, or until you put "
-        "it where it belongs yourself and delete its record:\n\n" + spentListed + " that can lock the data folder."},
-       sent},
-      {"the records cannot be read", [] {}, {}, [] {}, [&] { return failingLook(records); },
-       {leftAlone + spentListed + "."}, sent},
+       [] { return EntryTree::Fault{}; }, true, [&] { QDir().rmdir(data() + "/.Tavelin.lock"); }, back,
+       folder + "/05Face.png"},
+      {"the records cannot be read", [] {}, {}, [] {}, [&] { return failingLook(records); }, false, [] {}, back,
+       folder + "/05Face.png"},
       {"the records cannot be read, and the palette renamed meanwhile", [] {}, {}, [] {},
-       [&] { return failingLook(records); },
-       {"Tavelin was stopped, last time, before it had finished moving some files. It has put this right:\n\nThe "
-        "deletion of the palette P01 (Work) was not finished when the palettes were saved with a palette P01 in them, "
-        "now called Renamed, so it no longer acts. Its pictures stay at " + sent + ", and its record " + record +
-        " is removed."},
-       sent, "Renamed"},
-      {"the Desktop not there since a deletion across file systems", [] {}, acrossFileSystems,
-       [&] { QDir().rename(homePath() + "/Desktop", homePath() + "/Desktop-away"); }, [] { return EntryTree::Fault{}; },
-       {leftAlone + spentListed + "."}, homePath() + "/Desktop-away/DeletedPalettePictures/P01/05Face.png"},
+       [&] { return failingLook(records); }, false, [] {},
+       putRight + "The palette P01 (Work) was being deleted when Tavelin was stopped, and the palettes were saved since "
+                  "with a palette P01 in them, now called Renamed. Its pictures stay at " + sent + ".",
+       sent + "/05Face.png", "Renamed"},
+      {"the Desktop away since a deletion across file systems, back before the next start", [] {}, acrossFileSystems,
+       desktopAway, [] { return EntryTree::Fault{}; }, true, desktopBack, back, folder + "/05Face.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -476,6 +482,7 @@ TEST_F(UnseenAtStartTest, NoRecordCostsASaveAndTheDeletionItLeavesIsTold) {
     QDir(homePath() + "/Desktop-away").removeRecursively();
     c.prepare();
     deletedThenKilled(c.kill);
+    const QByteArray asDeleted = readFile(state());
     c.meanwhile();
     freshRun();
     {
@@ -483,6 +490,12 @@ TEST_F(UnseenAtStartTest, NoRecordCostsASaveAndTheDeletionItLeavesIsTold) {
       App::current().Event_Open();
     }
     EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
+    if (c.bothOutcomesTold) {
+      ASSERT_EQ(messages.size(), 1);
+      for (const char* part : {"Should the palettes be saved before the next start that can ",
+                               "Without such a save, that start finishes the deletion"})
+        EXPECT_TRUE(messages[0].contains(part)) << messages[0].toStdString();
+    }
     KM::paleWinTitle = "This run's";
     KM::DP.at(1).s_Alias = c.alias;
     KM::paletteContentChange = true;
@@ -491,77 +504,82 @@ TEST_F(UnseenAtStartTest, NoRecordCostsASaveAndTheDeletionItLeavesIsTold) {
       EXPECT_NO_THROW(save());
     }
     EXPECT_TRUE(readFile(state()).contains("This run's"));
+    c.before();
 
-    // Told at every start while the palette is listed as it was; under another alias, once.
-    const bool once = c.alias != "Work";
+    // Settled once: told once, its record gone.
     for (int start = 0; start < 2; ++start) {
       freshRun();
       App::current().Event_Open();
-      EXPECT_EQ(messages, once && start > 0 ? QStringList{} : c.told);
+      EXPECT_EQ(messages, start == 0 ? QStringList{c.told} : QStringList{});
       EXPECT_EQ(KM::DP.at(1).s_Alias, c.alias);
       EXPECT_EQ(KM::paleWinTitle, "This run's");
-      EXPECT_EQ(QFileInfo::exists(record), !once);
-      EXPECT_TRUE(QFileInfo::exists(c.picture));
+      EXPECT_FALSE(QFileInfo::exists(records));
+      EXPECT_EQ(readFile(c.picture), "face");
     }
-  }
-}
-
-// A deletion whose record a save made spent (the palettes file changed by other means after a
-// kill) is told while its palette is listed again and its pictures stand where it sent them,
-// and goes without a word once they agree.
-TEST_F(UnseenAtStartTest, ASpentDeletionIsToldWhileItsPaletteIsListedAgain) {
-  deletedThenKilled();
-  const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
-  const QString record = data() + "/MovesInProgress/move-1.txt";
-  // Written again by other means: another version of the file, the palette in it.
-  writeFile(state(), stateFileText({"Original", "Work", "Home"}).toUtf8());
-  const QString toldAgain =
-      "Tavelin has not acted on these records of moves, and leaves each where it is:\n\n" + record +
-      " deleted the palette P01 (Work) and moved its pictures to " + sent +
-      ", but the palettes were saved since with the palette in them, so it no longer acts: the palette stays, without "
-      "those pictures. Delete the palette again, or move its pictures back, and this record is removed at the next start.";
-  for (int start = 0; start < 2; ++start) {
+    // What the deletion made on the Desktop goes again with its pictures.
+    EXPECT_EQ(QFileInfo::exists(homePath() + "/Desktop/DeletedPalettePictures"), c.picture.startsWith(sent));
+    // The palettes file as the Delete saw it, byte for byte (a switch back and a quit): nothing acts.
+    writeFile(state(), asDeleted);
     freshRun();
     App::current().Event_Open();
-    EXPECT_EQ(messages, QStringList{toldAgain});
+    EXPECT_EQ(messages, QStringList{});
     EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
-    EXPECT_TRUE(QFileInfo::exists(record));
-    EXPECT_EQ(readFile(sent + "/05Face.png"), "face");
+    EXPECT_EQ(readFile(c.picture), "face");
   }
-  // Deleted again and saved: the list and the folders agree.
-  KM::ActivatePalette(1);
-  writeFile(data() + "/ButtonPictures/P01/06.png", "six");
-  PaletteDeletion::clearPictureFolder(App::current().appSupportFolder, FolderItem(homePath() + "/Desktop"), "P01",
-                                      "Work");
-  PaletteDeletion::freeSlot(1);
-  save();
-  freshRun();
-  App::current().Event_Open();
-  EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
-  EXPECT_FALSE(QFileInfo::exists(record));
-  EXPECT_EQ(readFile(sent + "/05Face.png"), "face");
 }
 
-// Entries under the program's own names that no record accounts for are the user's to deal
-// with, and a folder that cannot be looked through for them is said to be so.
-TEST_F(UnseenAtStartTest, LeftoverEntriesAreNamedAndAFolderNotLookedThroughIsTold) {
+// A start that cannot settle a deletion says what the start that can will do, saved or not, and
+// that start does it: without a save it finishes the deletion, as the user asked.
+TEST_F(UnseenAtStartTest, AStartThatCannotSettleADeletionSaysWhatTheNextOneDoes) {
+  QDir().mkpath(data() + "/.Tavelin.lock");
+  deletedThenKilled();
+  freshRun();
+  App::current().Event_Open();
+  const QString folder = data() + "/ButtonPictures/P01";
+  const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].endsWith(
+      "Tavelin was deleting the palette P01 (Work), and had begun to move its pictures from " + folder + " to " + sent +
+      "; the palette stays listed meanwhile. Should the palettes be saved before the next start that can lock the data "
+      "folder (Tavelin saves them when you quit after a change or a switch of palettes), that start puts its pictures "
+      "back in " + folder + " if the palette is still listed as Work and that place is free; otherwise they stay at " +
+      sent + ". Without such a save, that start finishes the deletion, unless its pictures are still in " + folder +
+      ". Its record is " + data() + "/MovesInProgress/move-1.txt."))
+      << messages[0].toStdString();
+  QDir().rmdir(data() + "/.Tavelin.lock");
+  freshRun();
+  App::current().Event_Open();
+  EXPECT_EQ(messages, QStringList{"Tavelin was stopped, last time, before it had finished moving some files. It has put "
+                                  "this right:\n\nThe palette P01 (Work) is deleted, as you asked before Tavelin was "
+                                  "stopped. Its pictures are at " + sent + "."});
+  EXPECT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
+}
+
+// Only the data folder is looked through for entries under the program's own names that no record
+// accounts for: they are the user's to deal with, and a folder there that cannot be looked through
+// is said to be so. A start with no record waiting lists nothing on the Desktop, which may be on a
+// share that does not answer.
+TEST_F(UnseenAtStartTest, LeftoverEntriesAreNamedAndOnlyTheDataFolderIsLookedThrough) {
   writeFile(data() + "/ButtonPictures/P02.tavelin-moving/05.png", "five");
-  writeFile(homePath() + "/Desktop/DeletedPalettePictures/P03/06.png", "six");
-  QFile::link(homePath() + "/nowhere", homePath() + "/Desktop/Face.png.tavelin-copy");
+  writeFile(data() + "/ButtonPictures/P03/06.png.tavelin-copy", "six");
+  writeFile(homePath() + "/Desktop/DeletedPalettePictures/P03/06.png.tavelin-moving", "six");
+  QStringList looks;
+  const QByteArray desktop = QFile::encodeName(homePath() + "/Desktop");
   {
     ScopedMoveFault fault([&](EntryTree::Step step, const fs::path& at, const fs::path&) {
-      return step == EntryTree::Step::List && at.filename() == "DeletedPalettePictures" ? EIO : 0;
+      if (QByteArray::fromStdString(at.native()).startsWith(desktop)) looks << QFile::decodeName(at.c_str());
+      return step == EntryTree::Step::List && at.filename() == "P03" ? EIO : 0;
     });
     App::current().Event_Open();
   }
-  const QString deleted = homePath() + "/Desktop/DeletedPalettePictures";
+  EXPECT_EQ(looks, QStringList{});
+  const QString p03 = data() + "/ButtonPictures/P03";
   EXPECT_EQ(messages, QStringList{
                           "These entries carry names that Tavelin gives its own entries only while it moves or saves "
                           "them, and no record tells what they are. They are yours to look at, keep or delete; Tavelin "
-                          "never touches them.\n\n" + data() + "/ButtonPictures/P02.tavelin-moving is a folder.\n" +
-                          homePath() + "/Desktop/Face.png.tavelin-copy is a link.\n\nTavelin could not "
-                          "look through " + deleted + " for entries it may have left there when it was stopped: Could "
-                          "not list " + deleted + ": Input/output error."});
+                          "never touches them.\n\n" + data() + "/ButtonPictures/P02.tavelin-moving is a folder.\n\n"
+                          "Tavelin could not look through " + p03 + " for entries under the names it gives its own: "
+                          "Could not list " + p03 + ": Input/output error."});
   EXPECT_EQ(readFile(data() + "/ButtonPictures/P02.tavelin-moving/05.png"), "five");
 }
 
@@ -653,4 +671,57 @@ TEST_F(UnseenAtStartTest, ASaveStoppedWhileItSetsAFileAsideLeavesThatFileFound) 
   EXPECT_GT(back, 0);
   EXPECT_GT(putBack, 0);
   EXPECT_GT(aside, 0);
+}
+
+// A kill while a settled deletion's pictures go back leaves them whole, in one place, at the next
+// start: the move back has a record of its own from before the deletion's record goes.
+TEST_F(UnseenAtStartTest, PicturesPutBackWhenAKillStopsThemAreWholeInOnePlace) {
+  const QString folder = data() + "/ButtonPictures/P01";
+  const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
+  struct Case {
+    const char* name;
+    EntryTree::Fault kill;
+  };
+  const auto killAt = [](EntryTree::Step at, const char* named, int nth = 1) {
+    auto seen = std::make_shared<int>(0);
+    return [=](EntryTree::Step step, const fs::path& from, const fs::path& to) {
+      if (step == at && from.native().find(named) != std::string::npos && ++*seen == nth) throw Killed{};
+      return acrossFileSystems(step, from, to);
+    };
+  };
+  const Case cases[] = {
+      {"before the deletion's record goes", killAt(EntryTree::Step::Remove, "MovesInProgress")},
+      {"in the copy back", killAt(EntryTree::Step::Write, "05Face.png")},
+      {"while the copied folder is removed", killAt(EntryTree::Step::Remove, ".tavelin-moving", 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun(true);
+    QDir(homePath() + "/Desktop").removeRecursively();
+    deletedThenKilled();
+    freshRun();
+    App::current().Event_Open();
+    ASSERT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
+    // Listed again and saved by other means: the next start puts the pictures back.
+    writeFile(state(), stateFileText({"Original", "Work", "Home"}).toUtf8());
+    freshRun();
+    {
+      ScopedMoveFault fault(c.kill);
+      EXPECT_THROW(App::current().Event_Open(), Killed);
+    }
+    for (int start = 0; start < 2; ++start) {
+      freshRun();
+      App::current().Event_Open();
+      EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
+      EXPECT_EQ(readFile(folder + "/05Face.png"), "face");
+      EXPECT_EQ(readFile(folder + "/07Mail.png"), "mail");
+      EXPECT_FALSE(QFileInfo::exists(sent));
+      EXPECT_FALSE(QFileInfo::exists(data() + "/MovesInProgress")) << messages.join("|").toStdString();
+      EXPECT_EQ(QDir(data() + "/ButtonPictures").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                QStringList{"P01"});
+      if (start > 0) {
+        EXPECT_EQ(messages, QStringList{});
+      }
+    }
+  }
 }

@@ -338,8 +338,8 @@ TEST_F(MoveRecoveryTest, MovesThroughLinkedFoldersEndWholeInOnePlace) {
 // A link the user keeps at one of the program's folders, the Desktop itself included, removed or
 // swapped for another between the kill and the next start: the deletion's record does not act
 // through it, and names every entry under the program's own names that the move left, wherever
-// it stands, the folder the link led to included; nothing is touched. Once a save has made the
-// record spent and those entries are dealt with, it is no longer told.
+// it stands, the folder the link led to included; nothing is touched, and the user is told how
+// the wait ends.
 TEST_F(MoveRecoveryTest, ALinkChangedSinceTheMoveLeavesItsRecordAloneAndNamesWhatItLeft) {
   const auto text = [](const fs::path& p) { return QFile::decodeName(p.c_str()); };
   // Every entry under the program's names below the root, but the one of the user's at the
@@ -357,7 +357,10 @@ TEST_F(MoveRecoveryTest, ALinkChangedSinceTheMoveLeavesItsRecordAloneAndNamesWha
     const qsizetype at = told.indexOf(lead);
     std::set<QString> out;
     if (at < 0) return out;
-    for (const QString& name : told.mid(at + lead.size()).chopped(1).split(", ")) out.insert(name);
+    const QString advice = ". Tavelin acts on this record once that link leads there again; you may also deal with "
+                           "what it names yourself, and then delete the record.";
+    EXPECT_TRUE(told.endsWith(advice)) << told.toStdString();
+    for (const QString& name : told.mid(at + lead.size()).chopped(advice.size()).split(", ")) out.insert(name);
     return out;
   };
   for (const char* folder : {"DeletedPalettePictures", "ButtonPictures", "Desktop"}) {
@@ -409,32 +412,6 @@ TEST_F(MoveRecoveryTest, ALinkChangedSinceTheMoveLeavesItsRecordAloneAndNamesWha
       }
     }
   }
-  // The user takes the folder back and the palettes are saved since: the record is spent, and
-  // told, with what the move left, until that is dealt with too.
-  linkedFolder = "DeletedPalettePictures";
-  killedInTheCopy(true);
-  const fs::path aside = root / "data/ButtonPictures/P05.tavelin-moving-1";
-  const fs::path copy = root / "other disk/DeletedPalettePictures/P05.tavelin-copy";
-  fs::remove(desktop / "DeletedPalettePictures");
-  fs::create_directories(root / "third disk");
-  fs::create_symlink(root / "third disk", desktop / "DeletedPalettePictures");
-  fs::rename(aside, source);
-  fs::remove(root / "data/ButtonPictures/P05.tavelin-moving");
-  writeBytes(root / "data/PreserveState.txt", "the palettes, saved since");
-  EXPECT_EQ(MoveRecovery::recover(desktop).notActedOn,
-            QStringList{text(records / "move-1.txt") +
-                        " was deleting the palette P05 when Tavelin was stopped, and the palettes were saved since, so "
-                        "the deletion was not finished and the record no longer acts. These entries under Tavelin's "
-                        "own names stay where they are: " + text(copy) +
-                        ". Tavelin never acts on this record: once you have looked at what it names, you may delete "
-                        "the record."});
-  fs::remove_all(copy);
-  const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
-  EXPECT_EQ(o.notActedOn + o.putRight + o.stillLeft, QStringList{});
-  ASSERT_EQ(o.deletions.size(), 1u);
-  EXPECT_EQ(o.deletions[0].decision, MoveRecovery::Deletion::Decision::Spent);
-  EXPECT_FALSE(o.deletions[0].picturesStand);
-  fs::remove_all(root / "third disk");
 }
 
 // A link the move went through that leads nowhere now, by the way it led (its disk away): the
@@ -450,10 +427,11 @@ TEST_F(MoveRecoveryTest, ALinkWhoseDiskIsAwayWaitsForIt) {
                                                              : desktop / "DeletedPalettePictures";
     fs::rename(root / "other disk", root / "other disk away");
     const MoveRecovery::Outcome away = MoveRecovery::recover(desktop);
-    EXPECT_EQ(away.stillLeft, QStringList{text(source) + " could not be put right: " + text(link) +
-                                          " cannot be reached now. Tavelin tries again at its next start."});
-    EXPECT_EQ(away.putRight + away.notActedOn, QStringList{});
-    EXPECT_TRUE(away.deletions.empty());
+    EXPECT_EQ(away.putRight + away.stillLeft + away.notActedOn, QStringList{});
+    ASSERT_EQ(away.deletions.size(), 1u);
+    EXPECT_EQ(away.deletions[0].decision, MoveRecovery::Deletion::Decision::Waiting);
+    EXPECT_EQ(away.deletions[0].why, text(link) + " cannot be reached now.");
+    EXPECT_EQ(away.deletions[0].savedSince, false);
     fs::rename(root / "other disk away", root / "other disk");
     const MoveRecovery::Outcome back = MoveRecovery::recover(desktop);
     EXPECT_EQ(back.putRight, QStringList{text(source) + " is back where it was."});
@@ -869,11 +847,10 @@ TEST_F(MoveRecoveryTest, WhatIsToldIsWhereEachEntryReallyIs) {
     fs::resize_file(file, aside + 10);
     EXPECT_EQ(recoverAll(), std::make_pair(QStringList{from + " is back where it was."}, QStringList{}));
     EXPECT_EQ(contentOf(source), whole);
-    // The part of the copy that the lost lines named is not the record's to remove: it is named,
-    // as are the user's entries that carry the program's names, at every start.
+    // The part of the copy that the lost lines named is not the record's to remove. Only the data
+    // folder is looked through for entries under the program's names that no record names.
     EXPECT_EQ(MoveRecovery::recover(desktop).unaccounted,
-              (QStringList{tempText + " is a folder.", QFile::decodeName((desktop / "P05.tavelin-copy").c_str()) + " is a file.",
-                           QFile::decodeName((root / "data/ButtonPictures/P05.tavelin-moving").c_str()) + " is a file."}));
+              QStringList{QFile::decodeName((root / "data/ButtonPictures/P05.tavelin-moving").c_str()) + " is a file."});
     EXPECT_TRUE(stands(temp));
   }
   {
@@ -983,6 +960,15 @@ class InterruptedDeletionTest : public MoveRecoveryTest {
   }
   fs::path record() const { return records / "move-1.txt"; }
   static QString text(const fs::path& p) { return QFile::decodeName(p.c_str()); }
+  // The deletion is not settled at this start, for that reason, and its record stays.
+  void expectWaiting(const MoveRecovery::Outcome& o, const QString& why) {
+    EXPECT_EQ(o.putRight + o.stillLeft, QStringList{});
+    ASSERT_EQ(o.deletions.size(), 1u);
+    EXPECT_EQ(o.deletions[0].decision, MoveRecovery::Deletion::Decision::Waiting);
+    EXPECT_EQ(o.deletions[0].why, why);
+    EXPECT_TRUE(o.deletions[0].recordStays);
+    EXPECT_TRUE(stands(record()));
+  }
 };
 
 }  // namespace
@@ -1065,10 +1051,7 @@ TEST_F(InterruptedDeletionTest, NothingUnprovenIsTakenForProof) {
         return s == Step::List && a == source.parent_path() ? EIO : 0;
       });
       const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
-      EXPECT_EQ(o.stillLeft, QStringList{text(source) + " could not be put right: Could not list " + text(source.parent_path()) +
-                                         ": Input/output error. Tavelin tries again at its next start."});
-      EXPECT_EQ(o.putRight, QStringList{});
-      EXPECT_TRUE(o.deletions.empty());
+      expectWaiting(o, "Could not list " + text(source.parent_path()) + ": Input/output error.");
     }
     EXPECT_TRUE(stands(aside));
     EXPECT_TRUE(stands(record()));
@@ -1166,9 +1149,7 @@ TEST_F(InterruptedDeletionTest, AFolderTheUserRemovedIsRemovedNotAway) {
     remove(placed);
     fs::rename(desktop, root / "Desktop-away");
     const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
-    EXPECT_EQ(o.stillLeft, QStringList{text(source) + " could not be put right: " + text(folder) +
-                                       " cannot be reached now. Tavelin tries again at its next start."});
-    EXPECT_TRUE(o.deletions.empty());
+    expectWaiting(o, text(folder) + " cannot be reached now.");
     EXPECT_TRUE(stands(record()));
     fs::rename(root / "Desktop-away", desktop);
   }
@@ -1182,9 +1163,7 @@ TEST_F(InterruptedDeletionTest, AFolderTheUserRemovedIsRemovedNotAway) {
     bytes.insert(at, "7");
     writeBytes(record(), bytes);
     const MoveRecovery::Outcome o = MoveRecovery::recover(desktop);
-    EXPECT_EQ(o.stillLeft, QStringList{text(source) + " could not be put right: " + text(folder) +
-                                       " cannot be reached now. Tavelin tries again at its next start."});
-    EXPECT_TRUE(o.deletions.empty());
+    expectWaiting(o, text(folder) + " cannot be reached now.");
   }
 }
 
