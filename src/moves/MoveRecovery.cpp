@@ -124,6 +124,7 @@ const QString kPutsBack = QStringLiteral(
     "at %3");
 const QString kLeavesThem = QStringLiteral("leaves its pictures at %1");
 const QString kTaken = QStringLiteral("%1 is taken now.");
+const QString kWaitedFor = QStringLiteral("%1 is kept free for a move that Tavelin has not finished.");
 const QString kStillGoingBack = QStringLiteral(
     "Its pictures were being moved back to %1 when Tavelin was stopped, and that move is not put right yet.");
 
@@ -1199,6 +1200,7 @@ std::optional<QString> putBack(const Deletion& deletion) {
   const fs::path& sent = deletion.picturesAt;
   try {
     if (standsKnown(folder)) return kTaken.arg(shown(folder));
+    if (MoveRecord::mayBeWaited(folder)) return kWaitedFor.arg(shown(folder));
     if (!standsKnown(folder.parent_path())) fs::create_directory(folder.parent_path());
     // Said in the deletion's record first: a stop from here on leaves the pictures where the move
     // back, put right by its own record, leaves them, and the deletion is settled from there.
