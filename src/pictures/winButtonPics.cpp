@@ -374,6 +374,10 @@ bool winButtonPics::lbButPic_CellClick(int row, int, int, int) {
     const QListWidgetItem* clicked = lbButPic->item(row);
     if (!clicked) throw OutOfBoundsException(QStringLiteral("The list has no row %1.").arg(row));
     const QString name = clicked->text();
+    // Whatever this row turns out to be, nothing of the one reviewed before stays on show,
+    // nor for Remove to act on.
+    emptyReview();
+    hideReviewSize();
     labSelect->setText(name);
     labID->setText(ButtonPictureRules::pictureKey(name));
     // The row's own file, by its name: where a second file for the button could not be
@@ -382,18 +386,19 @@ bool winButtonPics::lbButPic_CellClick(int row, int, int, int) {
     if (file.isNull() || !file.entryStands())
       throw MissingObjectException(QStringLiteral("The picture file %1 is not there.").arg(name));
     const PictureFile::Reading picture = ButtonPictureRules::open(file);
-    labRevHt->show();
-    labRevWth->show();
-    // Named by the check already: a failing disk is no fault of the program's.
-    if (picture.found == PictureFile::Found::Unreadable) {
+    if (picture.found == PictureFile::Found::Picture) {
+      labRevHt->show();
+      labRevWth->show();
+      labRevHtValue->setText(QString::number(picture.size.height()));
+      labRevWthValue->setText(QString::number(picture.size.width()));
+      cnShow->setBackdrop(QPixmap::fromImage(picture.image));
+    } else if (picture.found == PictureFile::Found::Unreadable) {
+      // Named by the check already: a failing disk is no fault of the program's. The row is
+      // still the user's to remove, a link as the link.
       Dialogs::messageBox(kUnreadable.arg(picture.reason, name));
-      return;
-    }
-    if (picture.found != PictureFile::Found::Picture)
+    } else {
       throw IOException(QStringLiteral("%1 no longer opens as a picture.").arg(name));
-    labRevHtValue->setText(QString::number(picture.size.height()));
-    labRevWthValue->setText(QString::number(picture.size.width()));
-    cnShow->setBackdrop(QPixmap::fromImage(picture.image));
+    }
     reviewedName_ = name;
     pbToDesktop->setEnabled(true);
   });
@@ -431,9 +436,20 @@ bool winButtonPics::rfValidFileName(const QString& name) {
 // selection.
 void winButtonPics::clearReview() {
   lbButPic->selectionModel()->clear();
+  emptyReview();
+}
+
+void winButtonPics::emptyReview() {
   pbToDesktop->setEnabled(false);
   labID->clear();
   labSelect->clear();
   cnShow->setBackdrop(BlankPic);
   reviewedName_.clear();
+}
+
+void winButtonPics::hideReviewSize() {
+  labRevHtValue->clear();
+  labRevWthValue->clear();
+  labRevHt->hide();
+  labRevWth->hide();
 }

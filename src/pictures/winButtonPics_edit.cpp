@@ -49,10 +49,7 @@ const auto kCleanUpAt = ReportLocation::windowMethod(kWindow, QStringLiteral("Cl
 void winButtonPics::pbSelectPicToAdd_Action() {
   guarded(kSelectAt, [&] {
     clearReview();
-    labRevHtValue->clear();
-    labRevWthValue->clear();
-    labRevHt->hide();
-    labRevWth->hide();
+    hideReviewSize();
 
     const FolderItem chosen =
         FileDialog::openFile(this, FileTypeRegistry::dialogFilter(FileTypeJpgPng::All()));

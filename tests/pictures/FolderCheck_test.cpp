@@ -345,9 +345,9 @@ TEST_F(FolderCheckTest, AFileThatCannotBeReadStaysAndDecidesNothingForItsButton)
     EXPECT_FALSE(w.rfValidFileName("05a.png"));
     EXPECT_TRUE(w.rfValidFileName("05b.png"));
     // Its review says what went wrong, as the check did, not that it is no picture nor that the
-    // program failed.
+    // program failed; the row is the user's to remove all the same.
     clickRow(w, 0);
-    EXPECT_FALSE(w.pbToDesktop->isEnabled());
+    EXPECT_TRUE(w.pbToDesktop->isEnabled());
   });
 
   EXPECT_EQ(messages, (QStringList{kUnread.arg("Input/output error", "05a.png"),
