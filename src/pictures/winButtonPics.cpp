@@ -138,15 +138,17 @@ const auto kMoveAt = ReportLocation::moduleMethod(QStringLiteral("FileTools"), Q
 
 // Moves a file that breaks the rules to the Desktop, made when missing: a Linux account need
 // not have one. A Desktop that cannot be made or named fails the move, which says why; the
-// file stays and the check goes on.
+// file stays, a Desktop made for it goes again, and the check goes on.
 void moveToDesktop(const FolderItem& item) {
   guarded(kMoveAt, [&] {
     const FolderItem desktop = UserFolders::desktop();
+    FoldersMade made;
     try {
-      desktop.createFolders();
+      made.make(desktop);
     } catch (const IOException&) {
     }
     FileTools::MoveRenameIfNecessary(item, desktop);
+    if (item.entryStands()) made.undo();
   });
 }
 

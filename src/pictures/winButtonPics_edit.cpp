@@ -2,7 +2,6 @@
 #include <QFileInfo>
 
 #include "common/ErrorGuard.h"
-#include "common/FileTools.h"
 #include "common/FileTypes.h"
 #include "common/RuntimeException.h"
 #include "moves/EntryMove.h"
@@ -159,9 +158,15 @@ void winButtonPics::pbToDesktop_Action() {
       Dialogs::messageBox(kRemoveWaiting.arg(deleted.path()));
       return;
     }
-    if (!deleted.exists()) FileTools::CreateAllFoldersOf(deleted);
+    // Folders made for the picture go again where it does not arrive.
+    FoldersMade made;
+    try {
+      made.make(deleted);
+    } catch (const IOException&) {
+    }
     // Without the folder the picture stays where it is, still listed and under review.
     if (!deleted.isFolder()) {
+      made.undo();
       Dialogs::messageBox(kRemoveFault);
       return;
     }
@@ -169,7 +174,10 @@ void winButtonPics::pbToDesktop_Action() {
     FileTools::MoveRenameIfNecessary(file, deleted);
     // A move that failed has been reported; the picture is still in the folder, so it stays
     // listed and under review.
-    if (file.isNull() || file.entryStands()) return;
+    if (file.isNull() || file.entryStands()) {
+      made.undo();
+      return;
+    }
 
     if (fileForKey(key) == file) diFile.remove(ButtonPictureRules::caseFreeKey(key));
     // The reviewed file's own row: the selection may have moved by keyboard since the click.

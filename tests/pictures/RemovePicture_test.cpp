@@ -154,7 +154,7 @@ TEST_F(RemovePictureTest, ALinkedPictureLeavesAsTheLink) {
 }
 
 // Whether the folder cannot be made or the move itself fails, the picture stays in its
-// folder and the window goes on showing it as it did.
+// folder and the window goes on showing it as it did; folders made for it go again.
 TEST_F(RemovePictureTest, AFailedRemoveLeavesFileRowAndReviewAsTheyWere) {
   struct Case {
     const char* name;
@@ -189,6 +189,8 @@ TEST_F(RemovePictureTest, AFailedRemoveLeavesFileRowAndReviewAsTheyWere) {
     QFile::remove(trash);
     QDir(trash).removeRecursively();
     c.spoil();
+    const QStringList homeBefore = entries(homePath());
+    const QStringList desktopBefore = entries(desktop());
     messages.clear();
     logLines.clear();
     withWindow([&](winButtonPics& w) {
@@ -207,6 +209,8 @@ TEST_F(RemovePictureTest, AFailedRemoveLeavesFileRowAndReviewAsTheyWere) {
     EXPECT_TRUE(QFileInfo(folder() + "/06.png").isFile());
     EXPECT_FALSE(QFileInfo::exists(deleted() + "/06.png"));
     EXPECT_EQ(entries(folder()), (QStringList{"05.png", "06.png", "07.png"}));
+    EXPECT_EQ(entries(homePath()), homeBefore);
+    EXPECT_EQ(entries(desktop()), desktopBefore);
     EXPECT_EQ(messages, c.messages);
     EXPECT_EQ(logLines, c.logLines);
   }
