@@ -30,6 +30,9 @@ const QString kRemoveWaiting = QStringLiteral(
 const QString kNameTaken = QStringLiteral("A picture with this same name has already been assigned.");
 const QString kSupportAddress = QStringLiteral("support@orvane.com");
 const QString kRemoveFault = "Tell " + kSupportAddress + " that a bug in the Remove Picture button";
+const QString kDesktopAway = QStringLiteral(
+    "The Desktop %1 cannot be reached now, so the picture stays where it is. Remove it again once the Desktop can be "
+    "reached.");
 
 const QString kDeletedFolder = QStringLiteral("DeletedPalettePictures");
 
@@ -151,7 +154,8 @@ void winButtonPics::pbToDesktop_Action() {
     // The reviewed file itself, by its name: where a second file for the button could not
     // be moved away, its key stands for the other one.
     const FolderItem file = fiFolderPictureForPalette.child(reviewedName_);
-    const FolderItem deleted = UserFolders::desktop().child(kDeletedFolder).child(KM::paleName);
+    const FolderItem desktop = UserFolders::desktop();
+    const FolderItem deleted = desktop.child(kDeletedFolder).child(KM::paleName);
     if (deleted.isNull()) throw MissingObjectException(QStringLiteral("%1 cannot name a folder.").arg(KM::paleName));
     // The folder a stopped move may still put a palette's pictures in is never made in its place.
     if (!deleted.exists() && MoveRecord::mayBeWaited(deleted.fsPath())) {
@@ -167,7 +171,7 @@ void winButtonPics::pbToDesktop_Action() {
     // Without the folder the picture stays where it is, still listed and under review.
     if (!deleted.isFolder()) {
       made.undo();
-      Dialogs::messageBox(kRemoveFault);
+      Dialogs::messageBox(desktop.isFolder() ? kRemoveFault : kDesktopAway.arg(desktop.path()));
       return;
     }
 

@@ -183,6 +183,14 @@ TEST_F(RemovePictureTest, AFailedRemoveLeavesFileRowAndReviewAsTheyWere) {
        [](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
          return withinFolder(step, from, to) ? EACCES : acrossFileSystems(step, from, to);
        }},
+      {"the Desktop is a link to a drive that is away",
+       [&] {
+         QDir(desktop()).removeRecursively();
+         ASSERT_TRUE(QFile::link(homePath() + "/Away/Desktop", desktop()));
+       },
+       {"The Desktop " + desktop() +
+        " cannot be reached now, so the picture stays where it is. Remove it again once the Desktop can be reached."},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
