@@ -19,6 +19,10 @@ const QString kConfirmation = QStringLiteral(
 const QString kConfirmationTitle = QStringLiteral("OK or Cancel");
 constexpr qint64 kCancelIsDefault = 2;
 constexpr qint64 kStampKind = 4;
+// A refusal of the disk's or of the user's settings: a message, not a program error.
+const QString kNotDeleted = QStringLiteral("The palette %1 is not deleted, and nothing has changed. %2");
+// Where the move left parts of its own, its message says where each is.
+const QString kNotDeletedPartly = QStringLiteral("The palette %1 is not deleted. %2");
 
 const QString kPicturesFolder = QStringLiteral("ButtonPictures");
 const QString kDeletedPictures = QStringLiteral("DeletedPalettePictures");
@@ -48,10 +52,6 @@ const QString kSpentListedAs = QStringLiteral(
 const QString kThatCanLock = QStringLiteral(" that can lock the data folder");
 const QString kNotDeletedUnread = QStringLiteral(
     "The palette %1 is not deleted: the palettes file, against which the deletion is recorded, cannot be read now. %2");
-// A refusal of the disk's or of the user's settings: a message, not a program error.
-const QString kNotDeleted = QStringLiteral("The palette %1 is not deleted, and nothing has changed. %2");
-// Where the move left parts of its own, its message says where each is.
-const QString kNotDeletedPartly = QStringLiteral("The palette %1 is not deleted. %2");
 const QString kWaiting = QStringLiteral(
     "The palette %1 (%2) is kept until its pictures are shown to have left %3; Tavelin looks again at its next start.");
 
@@ -67,6 +67,7 @@ void makeDeletedPicturesFolder(const FolderItem& target, FoldersMade& made) {
   if (!target.isFolder()) throw IOException(QStringLiteral("%1 is not a folder.").arg(target.path()));
 }
 
+// What the disk refused, as the user is told it.
 [[noreturn]] void refuse(const QString& paletteName, const IOException& error, bool partly = false) {
   throw IOException((partly ? kNotDeletedPartly : kNotDeleted).arg(paletteName, EntryTree::asSentence(error.message())),
                     error.errorNumber());

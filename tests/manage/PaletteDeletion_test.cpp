@@ -262,3 +262,22 @@ TEST_F(PaletteDeletionTest, DeclinedOrRefusedDeleteChangesNothing) {
   EXPECT_EQ(readFile(desktop + "/DeletedPalettePictures"), "in the way");
   EXPECT_TRUE(logLines.isEmpty()) << logLines.join("\n").toStdString();
 }
+
+// A refused move that could not put everything back says where each part is, never that nothing
+// has changed.
+TEST_F(PaletteDeletionTest, ARefusalThatLeftAPartOfTheMoveSaysWhereItIs) {
+  picture(pictures() + "/00.png", Qt::red);
+  int within = 0;
+  const ScopedMoveFault fault([&](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (step == EntryTree::Step::Copy && from.filename() == "00.png") return EIO;
+    if (withinFolder(step, from, to) && ++within == 2) return EACCES;  // the folder's name back
+    return acrossFileSystems(step, from, to);
+  });
+  ConfirmationAnswer ok(true);
+  EXPECT_FALSE(PaletteDeletion::confirmAndDelete());
+  EXPECT_EQ(messages, QStringList{"The palette P05 is not deleted. " + pictures() +
+                                  " could not get its name back and stands as " + pictures() +
+                                  ".tavelin-moving: Permission denied."});
+  EXPECT_EQ(KM::idxCP, 5);
+  EXPECT_TRUE(logLines.isEmpty());
+}
