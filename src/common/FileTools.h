@@ -68,11 +68,6 @@ void DictionaryToFileItem(const Dictionary& dictionary, const QString& fileName,
 // lie in the home folder is taken relative to it.
 void CreateAllFoldersInPath(const QString& path);
 
-// Creates the folder and every missing folder above it, wherever it lies: in the home
-// folder through CreateAllFoldersInPath, elsewhere (a Desktop set outside home) at its own
-// path. Nothing tells whether it succeeded.
-void CreateAllFoldersOf(const FolderItem& folder);
-
 // Gives the parent's item presentName the name futureName, after checking that the parent
 // and the item exist and futureName is usable and free; refusals shown when asked.
 void RenameFolder(const FolderItem& parent, const QString& presentName, const QString& futureName,

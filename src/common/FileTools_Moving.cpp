@@ -55,18 +55,6 @@ void CreateAllFoldersInPath(const QString& path) {
   });
 }
 
-void CreateAllFoldersOf(const FolderItem& folder) {
-  if (liesIn(folder.path(), UserFolders::home().path())) {
-    CreateAllFoldersInPath(folder.path());
-    return;
-  }
-  try {
-    folder.createFolders();
-  } catch (const IOException&) {
-    // The caller finds the folder missing and says so.
-  }
-}
-
 void RenameFolder(const FolderItem& parent, const QString& presentName, const QString& futureName,
                   bool showMessages) {
   guarded(at("RenameFolder"), [&] {

@@ -89,13 +89,10 @@ void FolderItem::createFolder() const {
 }
 
 void FolderItem::createFolders() const {
-  requireItem();
   if (exists()) return;
-  std::vector<FolderItem> made;
-  for (FolderItem at = *this; !at.isNull() && !at.entryStands(); at = at.parent()) made.push_back(at);
-  if (!QDir().mkpath(path_))
-    throw IOException(QStringLiteral("Could not create the folder %1.").arg(path_));
-  for (const FolderItem& folder : made) EntryTree::syncFolder(folder.parent().fsPath());
+  FoldersMade().make(*this);
+  // A link in its place that leads nowhere makes no folder.
+  if (!exists()) throw IOException(QStringLiteral("Could not create the folder %1.").arg(path_));
 }
 
 void FolderItem::remove() const {
@@ -157,4 +154,23 @@ QString FolderItem::shownName(const QByteArray& rawName) {
     }
   }
   return shown;
+}
+
+void FoldersMade::make(const FolderItem& folder) {
+  std::vector<FolderItem> missing;
+  for (FolderItem at = folder; !at.entryStands(); at = at.parent()) missing.push_back(at);
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    try {
+      it->createFolder();
+      made_.push_back(*it);
+    } catch (const IOException&) {
+      // One made meanwhile by another is there all the same, but not this one's to remove.
+      if (!it->isFolder()) throw;
+    }
+  }
+}
+
+void FoldersMade::undo() {
+  for (auto it = made_.rbegin(); it != made_.rend(); ++it) (void)EntryTree::removeEntry(it->fsPath(), true);
+  made_.clear();
 }

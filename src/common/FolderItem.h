@@ -68,3 +68,18 @@ class FolderItem {
   void requireItem() const;
   QString path_;
 };
+
+// The folders made for entries about to go into them, so that they can go again where none
+// did. Only a folder made here is removed, and only while it is empty: a plain remove refuses
+// anything else, a link in its place included.
+class FoldersMade {
+ public:
+  // Makes the folder and every missing folder above it. Raises IOException where the file
+  // system refuses one; undo() still removes those made before.
+  void make(const FolderItem& folder);
+  // Removes the folders made, deepest first, where they are still empty.
+  void undo();
+
+ private:
+  std::vector<FolderItem> made_;
+};

@@ -7,6 +7,7 @@
 #include "common/winOKCancel.h"
 #include "moves/EntryMove.h"
 #include "moves/MoveRecord.h"
+#include "platform/Dialogs.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"
 
@@ -18,6 +19,10 @@ const QString kConfirmation = QStringLiteral(
 const QString kConfirmationTitle = QStringLiteral("OK or Cancel");
 constexpr qint64 kCancelIsDefault = 2;
 constexpr qint64 kStampKind = 4;
+// A refusal of the disk's or of the user's settings: a message, not a program error.
+const QString kNotDeleted = QStringLiteral("The palette %1 is not deleted, and nothing has changed. %2");
+// Where the move left parts of its own, its message says where each is.
+const QString kNotDeletedPartly = QStringLiteral("The palette %1 is not deleted. %2");
 
 const QString kPicturesFolder = QStringLiteral("ButtonPictures");
 const QString kDeletedPictures = QStringLiteral("DeletedPalettePictures");
@@ -66,9 +71,24 @@ FolderItem childOf(const FolderItem& folder, const QString& name) {
 }
 
 // The folder the deleted palette's pictures go into, made when missing.
-void makeDeletedPicturesFolder(const FolderItem& target) {
-  if (!target.exists()) target.createFolders();
+void makeDeletedPicturesFolder(const FolderItem& target, FoldersMade& made) {
+  made.make(target);
   if (!target.isFolder()) throw IOException(QStringLiteral("%1 is not a folder.").arg(target.path()));
+}
+
+// What the disk refused, as the user is told it.
+[[noreturn]] void refuse(const QString& paletteName, const IOException& error, bool partly = false) {
+  throw IOException((partly ? kNotDeletedPartly : kNotDeleted).arg(paletteName, EntryTree::asSentence(error.message())),
+                    error.errorNumber());
+}
+
+// The Desktop the pictures go to, as the user's folder settings set it.
+FolderItem desktopFor(const QString& paletteName) {
+  try {
+    return UserFolders::desktop();
+  } catch (const IOException& error) {
+    refuse(paletteName, error);
+  }
 }
 
 // Everything the deletion needs once it has begun, so that it cannot stop half way.
@@ -95,7 +115,11 @@ void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop,
   // Only a folder shown to hold no entry at all goes, never a link the user made: that goes to
   // the Desktop as any other palette folder, and a plain remove refuses anything else.
   if (!folder.isLink() && folder.isEmptyFolder()) {
-    folder.remove();
+    try {
+      folder.remove();
+    } catch (const IOException& error) {
+      refuse(paletteName, error);
+    }
     return;
   }
   // What can refuse the deletion is asked before anything is made.
@@ -111,37 +135,33 @@ void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop,
   MoveRecord::Writer record("delete", folder.fsPath(), childOf(target, paletteName).fsPath());
   record.inHead("state", {state});
   if (!alias.isEmpty()) record.inHead("alias", {std::filesystem::path(alias.toUtf8().toStdString())});
-  record.begin();
+  // Folders on the Desktop are made only for the move: where it does not happen, they go again.
+  FoldersMade made;
   try {
-    makeDeletedPicturesFolder(target);
+    record.begin();
+    makeDeletedPicturesFolder(target, made);
     // Any entry there takes the name, a link to nothing included, also one that appears
     // meanwhile: the folder then goes one level deeper.
     if (target.child(paletteName).entryStands() || MoveRecord::reserved(childOf(target, paletteName).fsPath()) ||
         EntryMove::move(folder.fsPath(), childOf(target, paletteName).fsPath(), record) != EntryMove::Result::Done) {
       const FolderItem stamped = childOf(target, RtrnDateString::rsAlphaDateTime(kStampKind) + paletteName);
       record.note("aim", {childOf(stamped, paletteName).fsPath()});
-      stamped.createFolder();
-      try {
-        if (EntryMove::move(folder.fsPath(), childOf(stamped, paletteName).fsPath(), record) != EntryMove::Result::Done)
-          throw IOException(QStringLiteral("%1 already exists.").arg(stamped.child(paletteName).path()));
-      } catch (const RuntimeException&) {
-        // Only the empty folder made for it goes again; a plain remove refuses anything else.
-        try {
-          stamped.remove();
-        } catch (const RuntimeException&) {
-        }
-        throw;
-      }
+      made.make(stamped);
+      if (EntryMove::move(folder.fsPath(), childOf(stamped, paletteName).fsPath(), record) != EntryMove::Result::Done)
+        throw IOException(QStringLiteral("%1 already exists.").arg(stamped.child(paletteName).path()));
     }
-  } catch (const RuntimeException&) {
+  } catch (const RuntimeException& error) {
     // The palette stays: what its record keeps is only the move's, to be put right.
-    if (record.kept()) {
+    const bool partly = record.kept();
+    if (partly) {
       try {
         record.note("failed");
       } catch (const RuntimeException&) {
       }
     }
     record.finish();
+    made.undo();
+    if (const auto* refusal = dynamic_cast<const IOException*>(&error)) refuse(paletteName, *refusal, partly);
     throw;
   }
   record.keep();
@@ -236,7 +256,12 @@ void finishInterrupted(MoveRecovery::Outcome& outcome) {
 bool confirmAndDelete() {
   if (!RtrnBoolean::rbOKCancel(kConfirmation, kCancelIsDefault, kConfirmationTitle)) return false;
   PaletteView& window = readyToDelete();
-  clearPictureFolder(App::current().appSupportFolder, UserFolders::desktop(), KM::paleName, KM::paleAlias);
+  try {
+    clearPictureFolder(App::current().appSupportFolder, desktopFor(KM::paleName), KM::paleName, KM::paleAlias);
+  } catch (const IOException& refusal) {
+    Dialogs::messageBox(refusal.message());
+    return false;
+  }
 
   freeSlot(KM::idxCP);
   KM::ShowCurrentPalette(window);

@@ -18,8 +18,10 @@ bool allowed();
 // not be listed or a link to one that is not there now included, is moved into
 // "DeletedPalettePictures" in the Desktop folder, one level deeper in a folder named by the
 // time stamp and the palette's name when that name is taken there. Nothing happens when no
-// entry has the palette's name. Raises when a step fails, and
-// before anything is made when the deletion is refused. A folder moved keeps its record until
+// entry has the palette's name. Raises when a step fails, and before anything is made when the
+// deletion is refused; what the disk refuses raises IOException with a message for the user
+// that says the palette is not deleted, and why. Folders made for the move go again where it
+// does not happen. A folder moved keeps its record until
 // the palette list without the palette has been saved, so that a stop before then frees the
 // slot at the next start.
 // The record names the palette's alias, so that a later start knows the palette if it is
@@ -39,8 +41,10 @@ void freeSlot(qint64 index);
 void finishInterrupted(MoveRecovery::Outcome& outcome);
 
 // Asks first; false when the user declined, and nothing has changed. Otherwise the picture
-// folder is cleared away, the slot freed, the first palette made current and shown. A
-// failure raises before the store changes, so the palette stays current and whole.
+// folder is cleared away, the slot freed, the first palette made current and shown. A refusal
+// of the disk's or of the user's folder settings is told in a message and answers false; any
+// other failure raises. Either comes before the store changes, so the palette stays current
+// and whole.
 bool confirmAndDelete();
 
 }  // namespace PaletteDeletion

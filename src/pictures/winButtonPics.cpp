@@ -138,15 +138,17 @@ const auto kMoveAt = ReportLocation::moduleMethod(QStringLiteral("FileTools"), Q
 
 // Moves a file that breaks the rules to the Desktop, made when missing: a Linux account need
 // not have one. A Desktop that cannot be made or named fails the move, which says why; the
-// file stays and the check goes on.
+// file stays, a Desktop made for it goes again, and the check goes on.
 void moveToDesktop(const FolderItem& item) {
   guarded(kMoveAt, [&] {
     const FolderItem desktop = UserFolders::desktop();
+    FoldersMade made;
     try {
-      desktop.createFolders();
+      made.make(desktop);
     } catch (const IOException&) {
     }
     FileTools::MoveRenameIfNecessary(item, desktop);
+    if (item.entryStands()) made.undo();
   });
 }
 
@@ -374,6 +376,10 @@ bool winButtonPics::lbButPic_CellClick(int row, int, int, int) {
     const QListWidgetItem* clicked = lbButPic->item(row);
     if (!clicked) throw OutOfBoundsException(QStringLiteral("The list has no row %1.").arg(row));
     const QString name = clicked->text();
+    // Whatever this row turns out to be, nothing of the one reviewed before stays on show,
+    // nor for Remove to act on.
+    emptyReview();
+    hideReviewSize();
     labSelect->setText(name);
     labID->setText(ButtonPictureRules::pictureKey(name));
     // The row's own file, by its name: where a second file for the button could not be
@@ -382,18 +388,19 @@ bool winButtonPics::lbButPic_CellClick(int row, int, int, int) {
     if (file.isNull() || !file.entryStands())
       throw MissingObjectException(QStringLiteral("The picture file %1 is not there.").arg(name));
     const PictureFile::Reading picture = ButtonPictureRules::open(file);
-    labRevHt->show();
-    labRevWth->show();
-    // Named by the check already: a failing disk is no fault of the program's.
-    if (picture.found == PictureFile::Found::Unreadable) {
+    if (picture.found == PictureFile::Found::Picture) {
+      labRevHt->show();
+      labRevWth->show();
+      labRevHtValue->setText(QString::number(picture.size.height()));
+      labRevWthValue->setText(QString::number(picture.size.width()));
+      cnShow->setBackdrop(QPixmap::fromImage(picture.image));
+    } else if (picture.found == PictureFile::Found::Unreadable) {
+      // Named by the check already: a failing disk is no fault of the program's. The row is
+      // still the user's to remove, a link as the link.
       Dialogs::messageBox(kUnreadable.arg(picture.reason, name));
-      return;
-    }
-    if (picture.found != PictureFile::Found::Picture)
+    } else {
       throw IOException(QStringLiteral("%1 no longer opens as a picture.").arg(name));
-    labRevHtValue->setText(QString::number(picture.size.height()));
-    labRevWthValue->setText(QString::number(picture.size.width()));
-    cnShow->setBackdrop(QPixmap::fromImage(picture.image));
+    }
     reviewedName_ = name;
     pbToDesktop->setEnabled(true);
   });
@@ -431,9 +438,20 @@ bool winButtonPics::rfValidFileName(const QString& name) {
 // selection.
 void winButtonPics::clearReview() {
   lbButPic->selectionModel()->clear();
+  emptyReview();
+}
+
+void winButtonPics::emptyReview() {
   pbToDesktop->setEnabled(false);
   labID->clear();
   labSelect->clear();
   cnShow->setBackdrop(BlankPic);
   reviewedName_.clear();
+}
+
+void winButtonPics::hideReviewSize() {
+  labRevHtValue->clear();
+  labRevWthValue->clear();
+  labRevHt->hide();
+  labRevWth->hide();
 }

@@ -96,8 +96,11 @@ class winButtonPics : public ModalWindow {
   bool duplicatePass(const QuitRequest::Watch& watch, const QSet<QString>& unread);
   void listFill();
   // Clears the picture under review and leaves no row of the list selected or current; its
-  // size labels are the caller's business.
+  // size labels are the caller's business (hideReviewSize).
   void clearReview();
+  // The same, the list as it is.
+  void emptyReview();
+  void hideReviewSize();
   bool acceptedToAdd(const QString& name, const QSize& size);
 
   // The name of the file under review: Remove takes its own row, wherever the selection is.

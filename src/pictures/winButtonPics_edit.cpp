@@ -2,7 +2,6 @@
 #include <QFileInfo>
 
 #include "common/ErrorGuard.h"
-#include "common/FileTools.h"
 #include "common/FileTypes.h"
 #include "common/RuntimeException.h"
 #include "moves/EntryMove.h"
@@ -31,6 +30,9 @@ const QString kRemoveWaiting = QStringLiteral(
 const QString kNameTaken = QStringLiteral("A picture with this same name has already been assigned.");
 const QString kSupportAddress = QStringLiteral("support@orvane.com");
 const QString kRemoveFault = "Tell " + kSupportAddress + " that a bug in the Remove Picture button";
+const QString kDesktopAway = QStringLiteral(
+    "The Desktop %1 cannot be reached now, so the picture stays where it is. Remove it again once the Desktop can be "
+    "reached.");
 
 const QString kDeletedFolder = QStringLiteral("DeletedPalettePictures");
 
@@ -49,10 +51,7 @@ const auto kCleanUpAt = ReportLocation::windowMethod(kWindow, QStringLiteral("Cl
 void winButtonPics::pbSelectPicToAdd_Action() {
   guarded(kSelectAt, [&] {
     clearReview();
-    labRevHtValue->clear();
-    labRevWthValue->clear();
-    labRevHt->hide();
-    labRevWth->hide();
+    hideReviewSize();
 
     const FolderItem chosen =
         FileDialog::openFile(this, FileTypeRegistry::dialogFilter(FileTypeJpgPng::All()));
@@ -155,24 +154,34 @@ void winButtonPics::pbToDesktop_Action() {
     // The reviewed file itself, by its name: where a second file for the button could not
     // be moved away, its key stands for the other one.
     const FolderItem file = fiFolderPictureForPalette.child(reviewedName_);
-    const FolderItem deleted = UserFolders::desktop().child(kDeletedFolder).child(KM::paleName);
+    const FolderItem desktop = UserFolders::desktop();
+    const FolderItem deleted = desktop.child(kDeletedFolder).child(KM::paleName);
     if (deleted.isNull()) throw MissingObjectException(QStringLiteral("%1 cannot name a folder.").arg(KM::paleName));
     // The folder a stopped move may still put a palette's pictures in is never made in its place.
     if (!deleted.exists() && MoveRecord::mayBeWaited(deleted.fsPath())) {
       Dialogs::messageBox(kRemoveWaiting.arg(deleted.path()));
       return;
     }
-    if (!deleted.exists()) FileTools::CreateAllFoldersOf(deleted);
+    // Folders made for the picture go again where it does not arrive.
+    FoldersMade made;
+    try {
+      made.make(deleted);
+    } catch (const IOException&) {
+    }
     // Without the folder the picture stays where it is, still listed and under review.
     if (!deleted.isFolder()) {
-      Dialogs::messageBox(kRemoveFault);
+      made.undo();
+      Dialogs::messageBox(desktop.isFolder() ? kRemoveFault : kDesktopAway.arg(desktop.path()));
       return;
     }
 
     FileTools::MoveRenameIfNecessary(file, deleted);
     // A move that failed has been reported; the picture is still in the folder, so it stays
     // listed and under review.
-    if (file.isNull() || file.entryStands()) return;
+    if (file.isNull() || file.entryStands()) {
+      made.undo();
+      return;
+    }
 
     if (fileForKey(key) == file) diFile.remove(ButtonPictureRules::caseFreeKey(key));
     // The reviewed file's own row: the selection may have moved by keyboard since the click.

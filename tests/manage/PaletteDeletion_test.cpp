@@ -50,16 +50,39 @@ TEST_F(PaletteDeletionTest, PictureFolderIsRemovedOnlyWhenEmptyElseKeptOnTheDesk
     std::function<void()> before;
     QStringList pictures;  // ButtonPictures afterwards
     QStringList desktop;   // the Desktop afterwards
-    bool listingFails = false;
+    EntryTree::Fault refusal = {};  // the disk refuses the deletion: what was made for it goes again
   };
   const QString linked = homePath() + "/Linked";
+  const std::filesystem::path folder = QFile::encodeName(pictures()).toStdString();
+  const auto unlisted = [&](EntryTree::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
+    return step == EntryTree::Step::List && at == folder ? EIO : 0;
+  };
+  // The Desktop on another disk, and the picture cannot be read for the copy.
+  const auto unreadAcross = [](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
+    return step == EntryTree::Step::Copy && from.filename() == "00.png" ? EIO : acrossFileSystems(step, from, to);
+  };
   const Case cases[] = {
       {"no folder", [] {}, {}, {}},
       {"empty folder", [&] { QDir().mkpath(pictures()); }, {}, {}},
       // Whether it holds anything is unknown: it is not removed, and the move that would list
       // it fails.
-      {"empty folder that cannot be listed", [&] { QDir().mkpath(pictures()); }, {"P05/"},
-       {"DeletedPalettePictures/"}, true},
+      {"empty folder that cannot be listed", [&] { QDir().mkpath(pictures()); }, {"P05/"}, {}, unlisted},
+      {"a picture that cannot be read, the Desktop made for it",
+       [&] {
+         QDir(desktop).removeRecursively();
+         writeFile(pictures() + "/00.png", "unread");
+       },
+       {"P05/", "P05/00.png"},
+       {},
+       unreadAcross},
+      {"a picture that cannot be read, a palette of that name deleted before",
+       [&] {
+         writeFile(deleted + "/P05/00.png", "first");
+         writeFile(pictures() + "/00.png", "unread");
+       },
+       {"P05/", "P05/00.png"},
+       {"DeletedPalettePictures/", "DeletedPalettePictures/P05/", "DeletedPalettePictures/P05/00.png"},
+       unreadAcross},
       // A link the user made is never removed, empty or not: it goes as a link.
       {"a link to an empty folder",
        [&] {
@@ -111,16 +134,16 @@ TEST_F(PaletteDeletionTest, PictureFolderIsRemovedOnlyWhenEmptyElseKeptOnTheDesk
     QDir().mkpath(data + "/ButtonPictures");
     QDir().mkpath(desktop);
     c.before();
-    const std::filesystem::path folder = QFile::encodeName(pictures()).toStdString();
-    const ScopedMoveFault fault([&](EntryTree::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
-      return c.listingFails && step == EntryTree::Step::List && at == folder ? EIO : 0;
-    });
-    if (c.listingFails)
+    const bool desktopStood = QFileInfo::exists(desktop);
+    const ScopedMoveFault fault(c.refusal);
+    if (c.refusal) {
       EXPECT_THROW(PaletteDeletion::clearPictureFolder(FolderItem(data), UserFolders::desktop(), "P05"), IOException);
-    else
+    } else {
       PaletteDeletion::clearPictureFolder(FolderItem(data), UserFolders::desktop(), "P05");
+    }
     EXPECT_EQ(listing(data + "/ButtonPictures").join(" "), c.pictures.join(" "));
     EXPECT_EQ(listing(desktop).join(" "), c.desktop.join(" "));
+    EXPECT_EQ(QFileInfo::exists(desktop), desktopStood);
   }
   EXPECT_TRUE(QFileInfo(linked).isDir());
   // The earlier folder is untouched beside the later one.
@@ -160,9 +183,12 @@ TEST_F(PaletteDeletionTest, ConfirmedDeleteFreesTheSlotAndShowsTheFirstPalette) 
   EXPECT_TRUE(QFileInfo::exists(desktop + "/DeletedPalettePictures/P05/00.png"));
 }
 
-TEST_F(PaletteDeletionTest, DeclinedOrFailedDeleteChangesNothing) {
+// A refusal of the disk's or of the user's settings is told, as no fault of the program's, and
+// leaves everything as it was, the Desktop included.
+TEST_F(PaletteDeletionTest, DeclinedOrRefusedDeleteChangesNothing) {
   picture(pictures() + "/00.png", Qt::red);
   const QStringList before = listing(homePath());
+  const QString notDeleted = "The palette P05 is not deleted, and nothing has changed. ";
   const auto unchanged = [&] {
     EXPECT_EQ(KM::idxCP, 5);
     EXPECT_EQ(KM::DP.at(5).s_Alias, "Rubus");
@@ -188,45 +214,70 @@ TEST_F(PaletteDeletionTest, DeclinedOrFailedDeleteChangesNothing) {
       return step == EntryTree::Step::Open && at == state ? EIO : 0;
     });
     const QStringList homeBefore = listing(homePath());
-    EXPECT_THROW(PaletteDeletion::confirmAndDelete(), IOException);
+    messages.clear();
+    EXPECT_FALSE(PaletteDeletion::confirmAndDelete());
+    EXPECT_EQ(messages, QStringList{"The palette P05 is not deleted: the palettes file, against which the deletion is "
+                                    "recorded, cannot be read now. Could not read " +
+                                    data + "/PreserveState.txt: Input/output error."});
     unchanged();
     EXPECT_EQ(listing(homePath()), homeBefore);
     QFile::remove(data + "/PreserveState.txt");
   }
   {
     // The Desktop on another file system, and ButtonPictures will not let the folder go: the
-    // palette keeps every picture, and nothing reaches the Desktop.
+    // palette keeps every picture, and nothing reaches the Desktop, not even a folder for them.
     const ScopedMoveFault fault([](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
       return withinFolder(step, from, to) ? EACCES : acrossFileSystems(step, from, to);
     });
-    EXPECT_THROW(PaletteDeletion::confirmAndDelete(), IOException);
+    messages.clear();
+    EXPECT_FALSE(PaletteDeletion::confirmAndDelete());
+    EXPECT_EQ(messages, QStringList{notDeleted + pictures() +
+                                    " cannot be taken out of its folder, so it is not moved: Permission denied."});
     unchanged();
     EXPECT_EQ(listing(pictures()), QStringList{"00.png"});
-    EXPECT_EQ(listing(desktop), QStringList{"DeletedPalettePictures/"});
-    QDir(desktop + "/DeletedPalettePictures").removeRecursively();
+    EXPECT_EQ(listing(desktop), QStringList{});
   }
   {
     // The Desktop set by a path that is not text: nothing is made under another name.
     setDesktopNotText();
     const QStringList homeBefore = listing(homePath());
-    try {
-      PaletteDeletion::confirmAndDelete();
-      ADD_FAILURE() << "deleted without a Desktop";
-    } catch (const IOException& error) {
-      EXPECT_EQ(error.message(), "The Desktop is set to " + homePath() +
-                                     "/B\\xFCro, a path that is not valid UTF-8 text, so Tavelin cannot name it. "
-                                     "Nothing is moved there: every file stays where it is.");
-    }
+    messages.clear();
+    EXPECT_FALSE(PaletteDeletion::confirmAndDelete());
+    EXPECT_EQ(messages, QStringList{notDeleted + "The Desktop is set to " + homePath() +
+                                    "/B\\xFCro, a path that is not valid UTF-8 text, so Tavelin cannot name it. "
+                                    "Nothing is moved there: every file stays where it is."});
     unchanged();
     EXPECT_EQ(listing(homePath()), homeBefore);
     QDir(QFile::decodeName(qgetenv("XDG_CONFIG_HOME"))).removeRecursively();
   }
   // The deleted-pictures folder's name is taken by a plain file: the move cannot happen.
   writeFile(desktop + "/DeletedPalettePictures", "in the way");
-  EXPECT_THROW(PaletteDeletion::confirmAndDelete(), IOException);
+  messages.clear();
+  EXPECT_FALSE(PaletteDeletion::confirmAndDelete());
+  EXPECT_EQ(messages, QStringList{notDeleted + desktop + "/DeletedPalettePictures is not a folder."});
   unchanged();
   QStringList expected = before + QStringList{"Desktop/DeletedPalettePictures"};
   expected.sort();
   EXPECT_EQ(listing(homePath()).join(" "), expected.join(" "));
   EXPECT_EQ(readFile(desktop + "/DeletedPalettePictures"), "in the way");
+  EXPECT_TRUE(logLines.isEmpty()) << logLines.join("\n").toStdString();
+}
+
+// A refused move that could not put everything back says where each part is, never that nothing
+// has changed.
+TEST_F(PaletteDeletionTest, ARefusalThatLeftAPartOfTheMoveSaysWhereItIs) {
+  picture(pictures() + "/00.png", Qt::red);
+  int within = 0;
+  const ScopedMoveFault fault([&](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (step == EntryTree::Step::Copy && from.filename() == "00.png") return EIO;
+    if (withinFolder(step, from, to) && ++within == 2) return EACCES;  // the folder's name back
+    return acrossFileSystems(step, from, to);
+  });
+  ConfirmationAnswer ok(true);
+  EXPECT_FALSE(PaletteDeletion::confirmAndDelete());
+  EXPECT_EQ(messages, QStringList{"The palette P05 is not deleted. " + pictures() +
+                                  " could not get its name back and stands as " + pictures() +
+                                  ".tavelin-moving: Permission denied."});
+  EXPECT_EQ(KM::idxCP, 5);
+  EXPECT_TRUE(logLines.isEmpty());
 }

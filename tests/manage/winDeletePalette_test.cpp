@@ -60,12 +60,15 @@ TEST_F(DeletePaletteTest, DeclinedStaysOpenConfirmedDeletesAndCloses) {
   EXPECT_TRUE(logLines.isEmpty());
 }
 
-TEST_F(DeletePaletteTest, FailedMoveIsReportedAndLeavesThePaletteAndTheWindow) {
+// A refusal is told as such, not as a fault of the program's.
+TEST_F(DeletePaletteTest, ARefusedDeleteIsToldAndLeavesThePaletteAndTheWindow) {
   picture(pictures() + "/00.png", Qt::red);
   writeFile(desktop + "/DeletedPalettePictures", "in the way");
   ConfirmationAnswer ok(true);
   EXPECT_TRUE(openAndDrive<winDeletePalette>([](winDeletePalette& w) { w.pbDelete->click(); }));
-  EXPECT_EQ(logLines, QStringList{"Exception - winDeletePalette.pbDelete.Action"});
+  EXPECT_EQ(messages, QStringList{"The palette P05 is not deleted, and nothing has changed. " + desktop +
+                                  "/DeletedPalettePictures is not a folder."});
+  EXPECT_TRUE(logLines.isEmpty());
   EXPECT_EQ(KM::idxCP, 5);
   EXPECT_EQ(KM::DP.at(5).s_Alias, "Rubus");
   EXPECT_TRUE(QFileInfo::exists(pictures() + "/00.png"));

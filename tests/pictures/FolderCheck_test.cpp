@@ -244,19 +244,40 @@ TEST_F(FolderCheckTest, AFolderThatCannotBeListedIsToldAndNotShown) {
   EXPECT_TRUE(logLines.isEmpty()) << logLines.join("\n").toStdString();
 }
 
-// A failed move is reported and the check goes on; the file stays, keyed and listed.
+// A failed move is reported and the check goes on; the file stays, keyed and listed, and a
+// Desktop made for it goes again.
 TEST_F(FolderCheckTest, AFileThatCannotMoveStaysAndTheCheckGoesOn) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    EntryTree::Fault fault = {};
+  };
+  const Case cases[] = {
+      {"a file where the Desktop should be", [&] { writeFile(desktop(), "a file where the Desktop should be"); }},
+      {"no Desktop, and the file refuses to move", [] {},
+       [](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path&) {
+         return step == EntryTree::Step::Rename && from.filename() == "ab.png" ? EACCES : 0;
+       }},
+  };
   savePicture(folder() + "/ab.png", {64, 64});
   savePicture(folder() + "/30.png", {64, 64});
-  QDir(desktop()).removeRecursively();
-  writeFile(desktop(), "a file where the Desktop should be");
-
-  withWindow([&](winButtonPics& w) {
-    EXPECT_EQ(rows(w), (QStringList{"30.png", "ab.png"}));
-    EXPECT_EQ(w.fileForKey("ab").name(), "ab.png");
-  });
-  EXPECT_EQ(messages, QStringList{kName.arg("ab.png")});
-  EXPECT_EQ(logLines, QStringList{"Exception - FileTools.MoveRenameIfNecessary"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(desktop());
+    QDir(desktop()).removeRecursively();
+    c.spoil();
+    const QStringList homeBefore = entries(homePath());
+    messages.clear();
+    logLines.clear();
+    const ScopedMoveFault fault(c.fault);
+    withWindow([&](winButtonPics& w) {
+      EXPECT_EQ(rows(w), (QStringList{"30.png", "ab.png"}));
+      EXPECT_EQ(w.fileForKey("ab").name(), "ab.png");
+    });
+    EXPECT_EQ(messages, QStringList{kName.arg("ab.png")});
+    EXPECT_EQ(logLines, QStringList{"Exception - FileTools.MoveRenameIfNecessary"});
+    EXPECT_EQ(entries(homePath()), homeBefore);
+  }
 }
 
 TEST_F(FolderCheckTest, ValidFileNameIsThePictureRulesWithoutAMessage) {
@@ -345,9 +366,9 @@ TEST_F(FolderCheckTest, AFileThatCannotBeReadStaysAndDecidesNothingForItsButton)
     EXPECT_FALSE(w.rfValidFileName("05a.png"));
     EXPECT_TRUE(w.rfValidFileName("05b.png"));
     // Its review says what went wrong, as the check did, not that it is no picture nor that the
-    // program failed.
+    // program failed; the row is the user's to remove all the same.
     clickRow(w, 0);
-    EXPECT_FALSE(w.pbToDesktop->isEnabled());
+    EXPECT_TRUE(w.pbToDesktop->isEnabled());
   });
 
   EXPECT_EQ(messages, (QStringList{kUnread.arg("Input/output error", "05a.png"),

@@ -5,6 +5,7 @@
 
 #include "ButtonPicturesFixture.h"
 #include "support/MoveFaults.h"
+#include "support/PictureFaults.h"
 
 namespace {
 
@@ -30,12 +31,13 @@ class RemovePictureTest : public ButtonPicturesTest {
             !w.cnShow->backdrop().isNull(), !w.fileForKey(key).isNull()};
   }
 
-  // The points of the list, as last painted, in colour: a row's names are black on white, so
-  // these are a selected row's fill or the frame of the current one.
-  static int colouredPoints(winButtonPics& w) {
+  // The points of the area, as last painted, in colour. A list row's names are black on white,
+  // so there these are a selected row's fill or the frame of the current one; the review's
+  // canvas shows colour only with a picture.
+  static int colouredPoints(winButtonPics& w, QWidget* area) {
     QCoreApplication::processEvents();
-    const QRect list(w.lbButPic->viewport()->mapTo(&w, QPoint(0, 0)), w.lbButPic->viewport()->size());
-    const QImage screen = w.screen()->grabWindow(w.winId()).toImage().copy(list);
+    const QRect at(area->mapTo(&w, QPoint(0, 0)), area->size());
+    const QImage screen = w.screen()->grabWindow(w.winId()).toImage().copy(at);
     int n = 0;
     for (int y = 0; y < screen.height(); ++y)
       for (int x = 0; x < screen.width(); ++x) n += screen.pixelColor(x, y).hsvSaturation() > 60;
@@ -51,14 +53,14 @@ TEST_F(RemovePictureTest, TheReviewedPictureMovesToItsPaletteFolderOnTheDesktop)
     clickRow(w, 0);
     QTest::keyClick(w.lbButPic, Qt::Key_Down);
     ASSERT_EQ(w.lbButPic->currentRow(), 1);
-    ASSERT_GT(colouredPoints(w), 0);
+    ASSERT_GT(colouredPoints(w, w.lbButPic->viewport()), 0);
     w.pbToDesktop->click();
     const Shown after = shown(w, "05");
     EXPECT_EQ(after.rows, (QStringList{"06.png", "07.png"}));
     // No row stays selected, nor current for the keys, and none looks it.
     EXPECT_TRUE(w.lbButPic->selectedItems().isEmpty());
     EXPECT_EQ(w.lbButPic->currentRow(), -1);
-    EXPECT_EQ(colouredPoints(w), 0);
+    EXPECT_EQ(colouredPoints(w, w.lbButPic->viewport()), 0);
     EXPECT_EQ(after.select, "");
     EXPECT_EQ(after.id, "");
     EXPECT_FALSE(after.removable);
@@ -72,6 +74,56 @@ TEST_F(RemovePictureTest, TheReviewedPictureMovesToItsPaletteFolderOnTheDesktop)
   EXPECT_EQ(entries(folder()), (QStringList{"06.png", "07.png"}));
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_TRUE(logLines.isEmpty());
+}
+
+// A row whose file cannot be read is reviewed by its name alone: nothing of the row reviewed
+// before stays on show, and Remove takes that row's own entry, a link as the link, never the
+// picture shown before.
+TEST_F(RemovePictureTest, ARowThatCannotBeReadIsReviewedAloneAndRemoveTakesThatEntry) {
+  const QString away = homePath() + "/Away/08.png";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    QString reason;
+    std::vector<PictureFault> faults;
+  };
+  const Case cases[] = {
+      {"a link to a file on a drive that is away", [&] { ASSERT_TRUE(QFile::link(away, folder() + "/08.png")); },
+       "it is a link to " + away + ", which is not there now", {}},
+      {"a file the disk cannot read", [&] { savePicture(folder() + "/08.png", {64, 64}); }, "Input/output error",
+       {{"08.png", EIO}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(desktop()).removeRecursively();
+    c.make();
+    messages.clear();
+    const ScopedMoveFault fault(failingPictures(c.faults));
+    withWindow([&](winButtonPics& w) {
+      ASSERT_EQ(rows(w), (QStringList{"05.png", "06.png", "07.png", "08.png"}));
+      clickRow(w, 0);
+      ASSERT_GT(colouredPoints(w, w.cnShow), 0);
+      clickRow(w, 3);
+      EXPECT_EQ(w.labSelect->text(), "08.png");
+      EXPECT_EQ(w.labID->text(), "08");
+      EXPECT_TRUE(w.cnShow->backdrop().isNull());
+      EXPECT_EQ(colouredPoints(w, w.cnShow), 0);
+      EXPECT_TRUE(w.labRevHt->isHidden());
+      EXPECT_TRUE(w.labRevWth->isHidden());
+      EXPECT_EQ(w.labRevHtValue->text(), "");
+      EXPECT_EQ(w.labRevWthValue->text(), "");
+      EXPECT_TRUE(w.pbToDesktop->isEnabled());
+      w.pbToDesktop->click();
+      EXPECT_EQ(rows(w), (QStringList{"05.png", "06.png", "07.png"}));
+      EXPECT_EQ(w.fileForKey("05").name(), "05.png");
+    });
+    const QString unread = "The file could not be read (" + c.reason + "). File: 08.png is left in the picture folder.";
+    EXPECT_EQ(messages, (QStringList{unread, unread}));
+    EXPECT_EQ(entries(folder()), (QStringList{"05.png", "06.png", "07.png"}));
+    EXPECT_EQ(entries(deleted()), QStringList{"08.png"});
+    EXPECT_EQ(QFileInfo(deleted() + "/08.png").isSymLink(), c.faults.empty());
+    EXPECT_TRUE(logLines.isEmpty()) << logLines.join("\n").toStdString();
+  }
 }
 
 TEST_F(RemovePictureTest, ANameRemovedAgainArrivesNumbered) {
@@ -102,7 +154,7 @@ TEST_F(RemovePictureTest, ALinkedPictureLeavesAsTheLink) {
 }
 
 // Whether the folder cannot be made or the move itself fails, the picture stays in its
-// folder and the window goes on showing it as it did.
+// folder and the window goes on showing it as it did; folders made for it go again.
 TEST_F(RemovePictureTest, AFailedRemoveLeavesFileRowAndReviewAsTheyWere) {
   struct Case {
     const char* name;
@@ -131,12 +183,22 @@ TEST_F(RemovePictureTest, AFailedRemoveLeavesFileRowAndReviewAsTheyWere) {
        [](EntryTree::Step step, const std::filesystem::path& from, const std::filesystem::path& to) {
          return withinFolder(step, from, to) ? EACCES : acrossFileSystems(step, from, to);
        }},
+      {"the Desktop is a link to a drive that is away",
+       [&] {
+         QDir(desktop()).removeRecursively();
+         ASSERT_TRUE(QFile::link(homePath() + "/Away/Desktop", desktop()));
+       },
+       {"The Desktop " + desktop() +
+        " cannot be reached now, so the picture stays where it is. Remove it again once the Desktop can be reached."},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QFile::remove(trash);
     QDir(trash).removeRecursively();
     c.spoil();
+    const QStringList homeBefore = entries(homePath());
+    const QStringList desktopBefore = entries(desktop());
     messages.clear();
     logLines.clear();
     withWindow([&](winButtonPics& w) {
@@ -155,6 +217,8 @@ TEST_F(RemovePictureTest, AFailedRemoveLeavesFileRowAndReviewAsTheyWere) {
     EXPECT_TRUE(QFileInfo(folder() + "/06.png").isFile());
     EXPECT_FALSE(QFileInfo::exists(deleted() + "/06.png"));
     EXPECT_EQ(entries(folder()), (QStringList{"05.png", "06.png", "07.png"}));
+    EXPECT_EQ(entries(homePath()), homeBefore);
+    EXPECT_EQ(entries(desktop()), desktopBefore);
     EXPECT_EQ(messages, c.messages);
     EXPECT_EQ(logLines, c.logLines);
   }

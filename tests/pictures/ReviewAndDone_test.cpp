@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "ButtonPicturesFixture.h"
@@ -48,7 +49,8 @@ TEST_F(ReviewAndDoneTest, AClickedRowIsReviewedUnlessAnAddIsPending) {
   EXPECT_TRUE(logLines.isEmpty());
 }
 
-// A file that went away after the check is reported; what was set before stays set.
+// A file that is no picture since the check is reported, and the review shows its row alone:
+// nothing of the row reviewed before, for Remove to take instead.
 TEST_F(ReviewAndDoneTest, AReviewedFileThatNoLongerOpensIsReported) {
   withWindow([&](winButtonPics& w) {
     clickRow(w, 1);
@@ -56,9 +58,12 @@ TEST_F(ReviewAndDoneTest, AReviewedFileThatNoLongerOpensIsReported) {
     clickRow(w, 0);
     EXPECT_EQ(w.labSelect->text(), "05.png");
     EXPECT_EQ(w.labID->text(), "05");
-    EXPECT_EQ(w.labRevHtValue->text(), "64");
-    EXPECT_EQ(w.cnShow->backdrop().size(), QSize(64, 64));
+    EXPECT_EQ(w.labRevHtValue->text(), "");
+    EXPECT_TRUE(w.labRevHt->isHidden());
+    EXPECT_TRUE(w.cnShow->backdrop().isNull());
+    EXPECT_FALSE(w.pbToDesktop->isEnabled());
   });
+  EXPECT_TRUE(QFileInfo::exists(folder() + "/06.png"));
   EXPECT_EQ(logLines, QStringList{"Exception - winButtonPics.lbButPic.CellClick"});
 }
 
