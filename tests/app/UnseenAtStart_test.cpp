@@ -126,6 +126,10 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
       EXPECT_FALSE(KM::paletteContentChange);
       c.comeBack();
       messages.clear();
+      // Unreadable by its mode and, as root, another's: the new file takes neither.
+      const QByteArray unreadFile = QFile::encodeName(c.linked ? synced : state());
+      ASSERT_EQ(::chmod(unreadFile, 0), 0);
+      ASSERT_TRUE(::geteuid() != 0 || ::chown(unreadFile, 4321, 4322) == 0);
 
       if (changed) {
         KM::paleWinTitle = "This run's";
@@ -147,6 +151,10 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
                          " when it started. Tavelin has kept that file unchanged as " + unread +
                          ".\n\nTavelin has saved the palettes in a new file at " + state() + ".";
       EXPECT_EQ(messages, changed ? QStringList{told} : QStringList{});
+      struct stat st {};
+      ASSERT_EQ(::stat(QFile::encodeName(state()), &st), 0);
+      EXPECT_EQ(st.st_mode & 0600, changed ? 0600u : 0u);
+      EXPECT_EQ(st.st_uid, changed || ::geteuid() != 0 ? ::geteuid() : 4321u);
     }
   }
 }
@@ -565,9 +573,10 @@ TEST_F(UnseenAtStartTest, LeftoverEntriesAreNamedAndAFolderNotLookedThroughIsTol
   EXPECT_EQ(readFile(data() + "/ButtonPictures/P02.tavelin-moving/05.png"), "five");
 }
 
-// The new file keeps the mode of the one it replaces and, for a save run by another user than its
-// owner (root, say), the owner, where the system allows; where it refuses either (a file system
-// that keeps no mode, a user who may not give the file away), the save still goes through.
+// The new file keeps the mode of the one it replaces, its owner allowed to write it too, and, for a
+// save run by another user than its owner (root, say), the owner, where the system allows; where it
+// refuses either (a file system that keeps no mode, a user who may not give the file away), the
+// save still goes through.
 TEST_F(UnseenAtStartTest, TheSaveKeepsTheModeAndOwnerWhereTheSystemAllows) {
   const bool root = ::geteuid() == 0;
   for (const int refusal : {0, ENOSYS, EOPNOTSUPP, EPERM, EACCES}) {
@@ -575,7 +584,7 @@ TEST_F(UnseenAtStartTest, TheSaveKeepsTheModeAndOwnerWhereTheSystemAllows) {
     freshRun(true);
     writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
     const QByteArray file = QFile::encodeName(state());
-    ASSERT_EQ(::chmod(file.constData(), 0640), 0);
+    ASSERT_EQ(::chmod(file.constData(), 0440), 0);
     ASSERT_TRUE(!root || ::chown(file.constData(), 4321, 4322) == 0);
     App::current().Event_Open();
     KM::paleWinTitle = "This run's";
