@@ -589,8 +589,24 @@ void replaceFile(const fs::path& file, const std::string& bytes, const Announce&
       const std::optional<Identity> kept = identityOf(file);
       if (kept && announce) announce("kept", {keepAs, fs::path(identityWord(*kept))});
       if (kept) e = renameNoReplace(file, keepAs, announce);
-      if (e == 0) e = renameNoReplace(temp, real, announce);
-      if (e != 0 && kept && !stands(file)) renameNoReplace(keepAs, file, announce);
+      // Where the new file does not take the place, what was set aside goes back, also where the
+      // record can no longer tell of it.
+      const auto putBack = [&] {
+        if (!kept || stands(file)) return;
+        renameNoReplace(keepAs, file, [&](const std::string& verb, const std::vector<fs::path>& paths) {
+          try {
+            if (announce) announce(verb, paths);
+          } catch (const IOException&) {
+          }
+        });
+      };
+      try {
+        if (e == 0) e = renameNoReplace(temp, real, announce);
+      } catch (const IOException&) {
+        putBack();
+        throw;
+      }
+      if (e != 0) putBack();
     } else {
       if (e == 0) e = fault(Step::Rename, temp, real);
       if (e == 0 && ::rename(temp.c_str(), real.c_str()) != 0) e = errno;

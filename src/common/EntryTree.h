@@ -167,6 +167,8 @@ int removeEntry(const fs::path& p, bool folder);
 // fails, since what it would have shown is unknown.
 // With `keepAs`, the entry that stands at the file's place, a link as the link, is renamed to
 // that name beside it ("kept", with what identifies it) just before the new file takes the place.
+// An announcement that raises stops the replacement before the step it announces, the file then
+// as it was, and what was set aside back in its place.
 void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce = {},
                  const fs::path& keepAs = {});
 // The file such a replacement writes: where a link leads, else the file itself. Raises when the

@@ -141,21 +141,32 @@ void writeRecorded(const FolderItem& file, const QString& text, const fs::path& 
   const fs::path real = keepAs.empty() ? EntryTree::replacedFile(path) : path;
   const std::string bytes = text.toUtf8().toStdString();
   MoveRecord::Writer record("save", real, real);
-  // The palettes are saved even where no record can be kept: a stop half way would then only
-  // leave the new file beside the old one.
-  bool recordKept = true;
+  // Where a file is set aside, the record is what tells where it went, should the save be
+  // stopped: a record that cannot be written stops the save. Else the record only tidies up after
+  // a stop, and the palettes are saved without it: a stop half way would then only leave the new
+  // file beside the old one.
+  const bool guards = !keepAs.empty();
+  EntryTree::Announce announce = record.announcer();
   try {
     record.begin();
   } catch (const IOException&) {
-    recordKept = false;
+    if (guards) throw;
+    announce = {};
   }
+  if (!guards && announce)
+    announce = [&record](const std::string& verb, const std::vector<fs::path>& paths) {
+      try {
+        record.note(verb, paths);
+      } catch (const IOException&) {
+      }
+    };
   try {
-    EntryTree::replaceFile(real, bytes, recordKept ? record.announcer() : EntryTree::Announce{}, keepAs);
+    EntryTree::replaceFile(real, bytes, announce, keepAs);
   } catch (const IOException&) {
     record.finish();
     throw;
   }
-  if (keepRecord && !keepAs.empty() && recordKept) {
+  if (keepRecord && guards) {
     try {
       record.note("ended");
       record.keep();

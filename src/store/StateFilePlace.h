@@ -39,8 +39,10 @@ struct Kept {
 // now) is replaced, through a link where it is reached through one; what else stands there, a
 // link as the link, is kept aside under a stamped name in the same step, and with
 // `toldAtNextStart` the save's record stays, so that the next start tells where. A place that
-// cannot be looked at stops the save. The deletions made are then saved, and their records go.
-// Raises RuntimeException, with the errno where there is one, the file then as it was.
+// cannot be looked at stops the save, as does a record that cannot be written where something is
+// kept aside; where nothing is, the save goes on without its record. The deletions made are then
+// saved, and their records go. Raises RuntimeException, with the errno where there is one, the
+// file then as it was.
 Kept save(const FolderItem& file, const QString& text, bool toldAtNextStart = false);
 
 // A run that never looked (as tests of the writer alone): every save replaces the file.

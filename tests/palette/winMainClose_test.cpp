@@ -9,6 +9,8 @@
 #include "common/RuntimeException.h"
 #include "common/winReportError.h"
 #include "palette/PaletteFixture.h"
+#include "moves/MoveRecord.h"
+#include "store/StateFilePlace.h"
 #include "support/MoveFaults.h"
 
 namespace {
@@ -147,6 +149,68 @@ TEST_F(PaletteCloseTest, FailedSaveAsksBeforeAnythingIsLost) {
       PaletteWindowTest::SetUp();
       writeFile(stateFile(), kOldState);
     }
+  }
+}
+
+// A save's record that cannot be written, once begun (a full disk, say), stops the save only where
+// it tells where a file set aside went, with the advice for the cause, and that file back in its
+// place; a save that replaces the file read goes on without it. Neither leaves anything behind.
+TEST_F(PaletteCloseTest, ARecordThatCannotBeWrittenStopsOnlyASaveThatSetsAFileAside) {
+  const QByteArray another = "[{\"another\":\"machine's palettes\"}]";
+  struct Case {
+    const char* name;
+    bool setsAside;
+    int linesWritten;  // after the record has its name
+    int rename = 0;    // EINVAL: a file system without a rename that refuses an existing name
+  };
+  const Case cases[] = {
+      {"the file read", false, 0},
+      {"a file changed since it was read", true, 0},
+      {"the same, the record full once the file is set aside", true, 4, EINVAL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!window) open().show();
+    MoveRecord::setDataFolder(QFile::encodeName(dataFolder).toStdString());
+    StateFilePlace::look(FolderItem(stateFile()));
+    if (c.setsAside) writeFile(stateFile(), another);
+    KM::paletteActiveChange = true;
+    QString asked, advised;
+    ModalSeam::ScopedDriver<QMessageBox> answer([&](QMessageBox& box) {
+      asked = box.text();
+      advised = box.informativeText();
+      for (QAbstractButton* b : box.buttons())
+        if (b->text() == "Quit Without Saving") b->click();
+    });
+    {
+      int lines = 0;
+      const ScopedMoveFault full([&](EntryTree::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
+        if (step == EntryTree::Step::Rename) return c.rename;
+        const bool line = step == EntryTree::Step::Note && at.filename().native().rfind("move-", 0) == 0;
+        return line && ++lines > c.linesWritten + 1 ? ENOSPC : 0;
+      });
+      window->close();
+    }
+    EXPECT_FALSE(window->isVisible());
+    if (c.setsAside) {
+      EXPECT_EQ(asked, "Tavelin could not save your palettes.\n\nFile: " + stateFile() + "\nReason: " + stateFile() +
+                           " is not saved: its record in " + dataFolder +
+                           "/MovesInProgress/move-1.txt cannot be written: No space left on device.");
+      EXPECT_EQ(advised, "The disk that holds the palettes file is full. Keep Tavelin open, free some space on that "
+                         "disk, then quit again. Quit Without Saving loses the changes of this session; the file keeps "
+                         "what it held before.");
+      EXPECT_EQ(readFile(stateFile()), another);
+    } else {
+      EXPECT_EQ(asked, "");
+      EXPECT_EQ(saved().at(0).at("CurrentPalette"), 5);
+    }
+    EXPECT_EQ(QDir(dataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"ButtonPictures", "PreserveState.txt"}));
+    window.reset();
+    KM::resetToInitialValues();
+    PaletteWindowTest::TearDown();
+    PaletteWindowTest::SetUp();
+    writeFile(stateFile(), kOldState);
   }
 }
 
