@@ -160,13 +160,15 @@ TEST_F(PaletteCloseTest, ARecordThatCannotBeWrittenStopsOnlyASaveThatSetsAFileAs
   struct Case {
     const char* name;
     bool setsAside;
-    int linesWritten;  // after the record has its name
+    int linesWritten;  // after the record has its name; -1: it cannot begin
     int rename = 0;    // EINVAL: a file system without a rename that refuses an existing name
   };
   const Case cases[] = {
       {"the file read", false, 0},
+      {"the file read, the record unable to begin", false, -1},
       {"a file changed since it was read", true, 0},
       {"the same, the record full once the file is set aside", true, 4, EINVAL},
+      {"the same, the record unable to begin", true, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,16 +188,21 @@ TEST_F(PaletteCloseTest, ARecordThatCannotBeWrittenStopsOnlyASaveThatSetsAFileAs
       int lines = 0;
       const ScopedMoveFault full([&](EntryTree::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
         if (step == EntryTree::Step::Rename) return c.rename;
-        const bool line = step == EntryTree::Step::Note && at.filename().native().rfind("move-", 0) == 0;
-        return line && ++lines > c.linesWritten + 1 ? ENOSPC : 0;
+        if (step != EntryTree::Step::Note) return 0;
+        const bool line = at.filename().native().rfind("move-", 0) == 0;
+        return c.linesWritten < 0 || (line && ++lines > c.linesWritten + 1) ? ENOSPC : 0;
       });
       window->close();
     }
     EXPECT_FALSE(window->isVisible());
     if (c.setsAside) {
       EXPECT_EQ(asked, "Tavelin could not save your palettes.\n\nFile: " + stateFile() + "\nReason: " + stateFile() +
-                           " is not saved: its record in " + dataFolder +
-                           "/MovesInProgress/move-1.txt cannot be written: No space left on device.");
+                           " is not saved: " +
+                           (c.linesWritten < 0 ? "the record that lets Tavelin finish or undo it, should it be "
+                                                 "stopped, cannot be written in " + dataFolder + "/MovesInProgress"
+                                               : "its record in " + dataFolder + "/MovesInProgress/move-1.txt cannot "
+                                                 "be written") +
+                           ": No space left on device.");
       EXPECT_EQ(advised, "The disk that holds the palettes file is full. Keep Tavelin open, free some space on that "
                          "disk, then quit again. Quit Without Saving loses the changes of this session; the file keeps "
                          "what it held before.");
