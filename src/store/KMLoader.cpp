@@ -34,6 +34,11 @@ const QString kCannotReadNow = QStringLiteral(
     "Tavelin cannot read the palettes file now. %1\n\n"
     "Tavelin starts with a new first palette, and does not write over that file: should you change the palettes "
     "in this run, Tavelin keeps the file aside under another name when it saves them, and tells you where.");
+const QString kCannotReachFolder = QStringLiteral(
+    "Tavelin cannot reach its data folder. %1\n\n"
+    "Tavelin starts with a new first palette, and writes over nothing in that folder: should you change the "
+    "palettes in this run, Tavelin keeps the palettes file it then finds there aside under another name when it "
+    "saves them, and tells you where.");
 
 // Renames the unreadable file; no item when the file system refuses.
 FolderItem keepAside(const FolderItem& file) {
@@ -60,6 +65,14 @@ FolderItem keepCopy(const FolderItem& file) {
   return folder.child(name);
 }
 
+// Starts on a first palette where the palettes file could not be read, and says so. A run that
+// changes nothing saves nothing: the file may be whole once it can be reached.
+void startUnread(const QString& message) {
+  KM::CreateFirstPalette();
+  KM::paletteContentChange = false;
+  Dialogs::messageBox(message);
+}
+
 }  // namespace
 
 namespace KM {
@@ -68,7 +81,16 @@ void GetKM_DataFromDisk() {
   guarded(detail::kmMethod("GetKM_DataFromDisk"), [] {
     const FolderItem folder = UserFolders::applicationSupport().child(BundleInfo::identifier);
     App::current().appSupportFolder = folder;
-    folder.createFolders();
+    try {
+      folder.createFolders();
+    } catch (const RuntimeException&) {
+    }
+    // Nothing there was looked at: whatever stands there once it can be reached is unknown.
+    if (const std::optional<QString> why = StateFilePlace::unreached(folder)) {
+      StateFilePlace::noteUnread();
+      startUnread(kCannotReachFolder.arg(*why));
+      return;
+    }
 
     const FolderItem file = folder.child(stateFileName);
     const StateFilePlace::Look look = StateFilePlace::look(file);
@@ -78,10 +100,7 @@ void GetKM_DataFromDisk() {
       return;
     }
     if (look.what == What::Unknown) {
-      CreateFirstPalette();
-      // A run that changes nothing saves nothing: the file may be whole once it can be reached.
-      paletteContentChange = false;
-      Dialogs::messageBox(kCannotReadNow.arg(look.why));
+      startUnread(kCannotReadNow.arg(look.why));
       return;
     }
     const QString text = look.what == What::Read ? look.text : FileTools::rsStringFile(file);

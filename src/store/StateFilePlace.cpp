@@ -19,14 +19,24 @@ namespace fs = std::filesystem;
 
 const QString kCannotLook = QStringLiteral("Could not look at %1: %2.");
 const QString kLinkAway = QStringLiteral("%1 is a link to %2, which cannot be reached now: %3.");
+const QString kCannotMake = QStringLiteral("Could not make the folder %1: %2.");
+const QString kNotA = QStringLiteral("%1 is %2, not %3.");
+const QString kLinkToNotA = QStringLiteral("%1 is a link to %2, which is %3, not %4.");
+const QString kAFolder = QStringLiteral("a folder");
+const QString kAFile = QStringLiteral("a file");
+const QString kANamedPipe = QStringLiteral("a named pipe");
+const QString kASocket = QStringLiteral("a socket");
+const QString kADevice = QStringLiteral("a device");
+const QString kOtherKind = QStringLiteral("an entry of another kind");
 const QString kKeptPrefix = QStringLiteral("PreserveState-kept-");
 
-enum class Seen { NotLooked, Absent, Read, Unknown };
+enum class Seen { Absent, Read, Unknown };
 
+// A place never looked at is unknown, as one that could not be read.
 struct Sight {
-  Seen seen = Seen::NotLooked;
+  Seen seen = Seen::Unknown;
   std::string version;  // Read: the version of the file read
-  bool unreadAtStart = false;
+  bool unreadAtStart = true;
 };
 
 Sight& sight() {
@@ -50,6 +60,15 @@ std::optional<struct stat> entryAt(const FolderItem& file) {
 QString linkTarget(const FolderItem& file) {
   std::error_code ec;
   return EntryTree::shown(fs::read_symlink(file.fsPath(), ec));
+}
+
+QString kindOf(mode_t mode) {
+  if (S_ISREG(mode)) return kAFile;
+  if (S_ISDIR(mode)) return kAFolder;
+  if (S_ISFIFO(mode)) return kANamedPipe;
+  if (S_ISSOCK(mode)) return kASocket;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return kADevice;
+  return kOtherKind;
 }
 
 // What the place holds, a link followed: nothing, a regular file's bytes, or no regular file.
@@ -94,6 +113,20 @@ Look look(const FolderItem& file) {
   return Look{Look::What::Read, FileTools::rsStringOfBytes(here.whole.bytes, file), {}};
 }
 
+void noteUnread() { sight() = Sight{}; }
+
+std::optional<QString> unreached(const FolderItem& folder) {
+  const bool link = folder.isLink();
+  struct stat st {};
+  if (const int e = EntryTree::lookAt(folder.fsPath(), st, true)) {
+    if (link) return kLinkAway.arg(folder.path(), linkTarget(folder), EntryTree::reason(e));
+    return (absent(e) ? kCannotMake : kCannotLook).arg(folder.path(), EntryTree::reason(e));
+  }
+  if (S_ISDIR(st.st_mode)) return std::nullopt;
+  return link ? kLinkToNotA.arg(folder.path(), linkTarget(folder), kindOf(st.st_mode), kAFolder)
+              : kNotA.arg(folder.path(), kindOf(st.st_mode), kAFolder);
+}
+
 void noteAbsent() {
   const bool unread = sight().unreadAtStart;
   sight() = Sight{Seen::Absent, {}, unread};
@@ -109,7 +142,6 @@ namespace {
 // cannot be looked at.
 Kept toKeep(const FolderItem& file) {
   const Sight& known = sight();
-  if (known.seen == Seen::NotLooked) return {};
   Kept kept;
   bool link = false;
   if (known.seen == Seen::Read) {
@@ -180,6 +212,12 @@ void writeRecorded(const FolderItem& file, const QString& text, const fs::path& 
 }  // namespace
 
 Kept save(const FolderItem& file, const QString& text, bool toldAtNextStart) {
+  // A folder taken away since (a link to a drive that is away, which the user removed) is made
+  // again; one that cannot be reached stays as it is, and the save says why.
+  try {
+    file.parent().createFolders();
+  } catch (const RuntimeException&) {
+  }
   const Kept kept = toKeep(file);
   writeRecorded(file, text, kept.item.isNull() ? fs::path() : kept.item.fsPath(), toldAtNextStart);
   // The file written is the one this run knows from now on.
@@ -188,8 +226,6 @@ Kept save(const FolderItem& file, const QString& text, bool toldAtNextStart) {
   MoveRecord::stateSaved();
   return kept;
 }
-
-void forget() { sight() = Sight{}; }
 
 QString freeStampedName(const FolderItem& folder, const QString& prefix) {
   const QString stamp = RtrnDateString::rsAlphaDateTime(4);

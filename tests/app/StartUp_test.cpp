@@ -98,8 +98,13 @@ TEST_F(StartUpTest, NoDataFolderStillOpensOnAFirstPalette) {
 
   App::current().Event_Open();
 
-  EXPECT_EQ(messages.value(0), "Oops! App.Open\nEVENT HANDLER: App\nEVENT NAME: Opening\nTYPE: IOException");
-  EXPECT_TRUE(logLines.contains("Exception - KM.GetKM_DataFromDisk"));
+  EXPECT_EQ(messages, QStringList{"Tavelin cannot reach its data folder. Could not make the folder " + data() +
+                                  ": Not a directory.\n\nTavelin starts with a new first palette, and writes over "
+                                  "nothing in that folder: should you change the palettes in this run, Tavelin keeps "
+                                  "the palettes file it then finds there aside under another name when it saves them, "
+                                  "and tells you where."});
+  EXPECT_FALSE(App::current().dataFolderReached());
+  EXPECT_FALSE(KM::paletteContentChange);
   ASSERT_EQ(KM::DP.size(), 1u);
   EXPECT_EQ(KM::idxCP, 0);
   EXPECT_EQ(KM::aBtn, KM::DP.at(0).a_Btn);

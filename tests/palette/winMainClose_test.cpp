@@ -32,6 +32,7 @@ class PaletteCloseTest : public PaletteWindowTest {
     file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
     file.close();
     stamp = QFileInfo(stateFile()).lastModified();
+    StateFilePlace::look(FolderItem(stateFile()));  // as the start reads it
     open().show();
   }
 
@@ -222,19 +223,19 @@ TEST_F(PaletteCloseTest, ARecordThatCannotBeWrittenStopsOnlyASaveThatSetsAFileAs
 }
 
 TEST_F(PaletteCloseTest, StateFileThatIsNoPlainFileIsNeverWrittenThrough) {
-  // The state file's name given to a link to the user's own folder.
+  // The state file's name given to a link to the user's own folder, after it was read.
   const QString documents = homePath() + "/Documents";
   writeFile(documents + "/letter.txt", "Dear");
   QFile::remove(stateFile());
   ASSERT_TRUE(QFile::link(documents, stateFile()));
   KM::paletteActiveChange = true;
-  ModalSeam::ScopedDriver<QMessageBox> answer([](QMessageBox& box) {
-    for (QAbstractButton* b : box.buttons())
-      if (b->text() == "Quit Without Saving") b->click();
-  });
   window->close();
   EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(QFileInfo(stateFile()).isSymLink());
+  // The link is kept aside as the link, and the palettes saved in its place.
+  const QStringList kept = QDir(dataFolder).entryList({"PreserveState-kept-*"}, QDir::AllEntries | QDir::System);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(QFileInfo(dataFolder + "/" + kept[0]).symLinkTarget(), documents);
+  EXPECT_EQ(saved().at(0).at("CurrentPalette"), 5);
   EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{"letter.txt"});
   EXPECT_EQ(readFile(documents + "/letter.txt"), "Dear");
 }
