@@ -78,6 +78,7 @@ struct Found {
   Look::What what = Look::What::Absent;
   bool link = false;
   FileTools::WholeFile whole;
+  mode_t kind = 0;  // NotAFile: the kind of entry there, a link followed
 };
 Found found(const FolderItem& file) {
   std::optional<struct stat> st = entryAt(file);
@@ -87,8 +88,14 @@ Found found(const FolderItem& file) {
     if (const int e = EntryTree::lookAt(file.fsPath(), *st, true))
       throw IOException(kLinkAway.arg(file.path(), linkTarget(file), EntryTree::reason(e)), e);
   }
-  if (!S_ISREG(st->st_mode)) return {Look::What::NotAFile, link, {}};
+  if (!S_ISREG(st->st_mode)) return {Look::What::NotAFile, link, {}, st->st_mode};
   return {Look::What::Read, link, FileTools::readWholeFile(file)};
+}
+
+// "… is a named pipe, not a file.", through the link where the item is one.
+QString notA(const FolderItem& item, bool link, mode_t kind, const QString& wanted) {
+  return link ? kLinkToNotA.arg(item.path(), linkTarget(item), kindOf(kind), wanted)
+              : kNotA.arg(item.path(), kindOf(kind), wanted);
 }
 
 }  // namespace
@@ -105,9 +112,10 @@ Look look(const FolderItem& file) {
     sight() = Sight{Seen::Absent, {}, false};
     return {};
   }
+  // Never read, so unknown: what stands there is set aside by a save, as a file unread.
   if (here.what == Look::What::NotAFile) {
-    sight() = Sight{Seen::Unknown, {}, false};
-    return Look{Look::What::NotAFile, {}, {}};
+    sight() = Sight{Seen::Unknown, {}, true};
+    return Look{Look::What::NotAFile, {}, notA(file, here.link, here.kind, kAFile)};
   }
   sight() = Sight{Seen::Read, here.whole.version, false};
   return Look{Look::What::Read, FileTools::rsStringOfBytes(here.whole.bytes, file), {}};
@@ -123,8 +131,7 @@ std::optional<QString> unreached(const FolderItem& folder) {
     return (absent(e) ? kCannotMake : kCannotLook).arg(folder.path(), EntryTree::reason(e));
   }
   if (S_ISDIR(st.st_mode)) return std::nullopt;
-  return link ? kLinkToNotA.arg(folder.path(), linkTarget(folder), kindOf(st.st_mode), kAFolder)
-              : kNotA.arg(folder.path(), kindOf(st.st_mode), kAFolder);
+  return notA(folder, link, st.st_mode, kAFolder);
 }
 
 void noteAbsent() {

@@ -16,7 +16,7 @@ struct Look {
   enum class What { Absent, Read, Unknown, NotAFile };
   What what = What::Absent;
   QString text;  // Read: the file's text, after rsStringFile's report when it is not UTF-8
-  QString why;   // Unknown: why it could not be read now
+  QString why;   // Unknown: why it could not be read now; NotAFile: what stands there instead
 };
 Look look(const FolderItem& file);
 

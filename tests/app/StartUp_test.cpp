@@ -161,6 +161,7 @@ TEST_F(StartUpTest, StepsThatRemoveOrRenameNeverActThroughALink) {
     std::function<void(const QString& outside)> prepare;
     QStringList linksGone;  // entries of the Application Support folder removed or renamed as links
     int logLines;
+    QStringList linksKept = {};  // the user's, which the start leaves where they are
   };
   const QString id = BundleInfo::identifier;
   const Case cases[] = {
@@ -183,7 +184,7 @@ TEST_F(StartUpTest, StepsThatRemoveOrRenameNeverActThroughALink) {
          QDir().mkpath(data());
          QFile::link(outside, data() + "/PreserveState.txt");
        },
-       {id + "/PreserveState.txt"}, 2},  // the reader's and the loader's reports
+       {}, 0, {id + "/PreserveState.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,7 +203,9 @@ TEST_F(StartUpTest, StepsThatRemoveOrRenameNeverActThroughALink) {
     EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"empty", "notes.txt"}));
     for (const QString& link : c.linksGone)
       EXPECT_FALSE(QFileInfo(support() + "/" + link).isSymLink()) << link.toStdString();
-    if (c.linksGone.isEmpty()) {
+    for (const QString& link : c.linksKept)
+      EXPECT_EQ(QFileInfo(support() + "/" + link).symLinkTarget(), outside) << link.toStdString();
+    if (c.linksGone.isEmpty() && c.linksKept.isEmpty()) {
       EXPECT_EQ(readFile(legacy()), "a user's file");
     }
     EXPECT_EQ(logLines.size(), c.logLines) << logLines.join("|").toStdString();

@@ -102,8 +102,13 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
     QString told;  // at the start
     std::function<void()> comeBack;
     bool linked;
+    std::function<bool(const QString& entry)> asLeft = {};  // else: it holds the palettes
   };
   const QString drive = homePath() + "/Drive/Tavelin";
+  const QString notAFile = "Tavelin cannot read the palettes file. " + state();
+  const QString notAFileFresh =
+      "\n\nTavelin starts with a new first palette, and does not write over what stands there: should you change "
+      "the palettes in this run, Tavelin keeps it aside under another name when it saves them, and tells you where.";
   const QString cannotRead = "Tavelin cannot read the palettes file now. ";
   const Case cases[] = {
       {"a link to a folder that is not there yet",
@@ -134,6 +139,19 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
            "writes over nothing in that folder: should you change the palettes in this run, Tavelin keeps the "
            "palettes file it then finds there aside under another name when it saves them, and tells you where.",
        [&] { QDir().rename(homePath() + "/Drive-away", homePath() + "/Drive"); }, false},
+      {"a named pipe in its place",
+       [&] {
+         QDir().mkpath(data());
+         ::mkfifo(QFile::encodeName(state()), 0600);
+       },
+       [] { return EntryTree::Fault{}; }, notAFile + " is a named pipe, not a file." + notAFileFresh, [] {}, false,
+       [](const QString& entry) {
+         struct stat st {};
+         return ::lstat(QFile::encodeName(entry), &st) == 0 && S_ISFIFO(st.st_mode);
+       }},
+      {"a folder in its place", [&] { writeFile(state() + "/inside.txt", "mine"); }, [] { return EntryTree::Fault{}; },
+       notAFile + " is a folder, not a file." + notAFileFresh, [] {}, false,
+       [](const QString& entry) { return readFile(entry + "/inside.txt") == "mine"; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,10 +179,10 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
       }
       quit();
 
-      EXPECT_EQ(readFile(state()).contains("This run's"), changed);
+      EXPECT_EQ(QFileInfo(state()).isFile() && readFile(state()).contains("This run's"), changed);
       EXPECT_EQ(kept().size(), changed ? 1 : 0);
       const QString unread = changed ? data() + "/" + kept().value(0) : state();
-      EXPECT_EQ(readFile(unread), palettes);
+      EXPECT_TRUE(c.asLeft ? c.asLeft(unread) : readFile(unread) == palettes);
       EXPECT_EQ(QFileInfo(unread).isSymLink(), c.linked);
       const QString told =
           c.linked ? "Tavelin could not read the palettes file at " + state() + ", a link to " + synced +
