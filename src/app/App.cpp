@@ -19,6 +19,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"
+#include "store/StateFilePlace.h"
 
 namespace {
 const QString kLegacyFolderName = QStringLiteral("Tavelins");
@@ -236,7 +237,11 @@ void App::PrepareDataFolders() {
 
   if (appSupportFolder.isNull()) {
     appSupportFolder = support.child(dataFolderName);
-    appSupportFolder.createFolders();
+    try {
+      appSupportFolder.createFolders();
+    } catch (const RuntimeException&) {
+      // A data folder that cannot be reached is told once, by the store's loader.
+    }
   }
 
   if (const FolderItem obsolete = appSupportFolder.child(kObsoleteHelpDatabase); obsolete.exists())
@@ -305,6 +310,10 @@ QString App::lockTrouble() const {
   const bool noLocks = error == ENOLCK || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
   return kLockRefused.arg(lock, QString::fromStdString(std::generic_category().message(error))) +
          (noLocks ? kNoLocksKept : QString());
+}
+
+bool App::dataFolderReached() const {
+  return !StateFilePlace::unreached(UserFolders::applicationSupport().child(BundleInfo::identifier));
 }
 
 void App::Event_Close() {}

@@ -54,6 +54,11 @@ class App : public QApplication {
   // Whether the quit under way is a termination signal's.
   bool quittingOnSignal() const { return quittingOnSignal_; }
 
+  // Whether the data folder stands now as a folder, through a link included. One that cannot be
+  // reached at start (a link to a drive that is not mounted, say) is told once, by the store's
+  // loader, and the run writes over nothing there.
+  bool dataFolderReached() const;
+
   // Set when start-up stopped, after saying why, before it read or wrote anything: another
   // running Tavelin holds the data folder, or the user's folders cannot be named. No window
   // opens.

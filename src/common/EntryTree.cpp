@@ -497,14 +497,17 @@ fs::path replacedFile(const fs::path& file) {
 void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce, const fs::path& keepAs) {
   const fs::path real = keepAs.empty() ? replacedFile(file) : file;
   // What it replaces: the file a link leads to, or with keepAs what stands there, a link as the
-  // link, whose mode the new file takes only where it is a regular file.
+  // link.
   struct stat st {};
   const int looked = lookAt(real, st);
   if (looked != 0 && looked != ENOENT)
     fail(QStringLiteral("Could not look at %1: %2").arg(shown(real), reason(looked)), looked);
-  const bool had = looked == 0 && S_ISREG(st.st_mode);
-  if (looked == 0 && !had && keepAs.empty())
+  const bool regular = looked == 0 && S_ISREG(st.st_mode);
+  if (looked == 0 && !regular && keepAs.empty())
     fail(QStringLiteral("%1 is not a plain file, so it is not replaced.").arg(shown(real)));
+  // Only the file replaced hands on its mode and owner: what is set aside may be a file that could
+  // not be read, and the next start must read what this one writes.
+  const bool handsOn = regular && keepAs.empty();
   int fd = -1, error = 0;
   const fs::path temp = nameBeside(
       real, kSaveTag,
@@ -522,9 +525,14 @@ void replaceFile(const fs::path& file, const std::string& bytes, const Announce&
     if (e == 0) e = fault(Step::Write, real, temp);
     // The owner (a save run by root) and the mode are kept where the system lets them be: a
     // file system that keeps neither, or a user who may not give the owner, still gets the save.
-    if (e == 0 && had && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && fault(Step::Mode, real, temp) == 0)
+    if (e == 0 && handsOn && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+        fault(Step::Mode, real, temp) == 0)
       (void)::fchown(out.get(), st.st_uid, st.st_gid);
-    if (e == 0 && had && fault(Step::Mode, real, temp) == 0) (void)::fchmod(out.get(), st.st_mode & 07777);
+    struct stat made {};
+    const mode_t mode = handsOn ? st.st_mode & 07777 : ::fstat(out.get(), &made) == 0 ? made.st_mode & 07777 : 0;
+    // Its owner may always read and write it.
+    if (e == 0 && (handsOn || (mode & 0600) != 0600) && fault(Step::Mode, real, temp) == 0)
+      (void)::fchmod(out.get(), mode | S_IRUSR | S_IWUSR);
     if (e == 0 && ::fsync(out.get()) != 0) e = errno;
     if (e == 0 && !keepAs.empty()) {
       // What stands there goes aside under its new name first, whatever it is, a link as the
@@ -532,8 +540,24 @@ void replaceFile(const fs::path& file, const std::string& bytes, const Announce&
       const std::optional<Identity> kept = identityOf(file);
       if (kept && announce) announce("kept", {keepAs, fs::path(identityWord(*kept))});
       if (kept) e = renameNoReplace(file, keepAs, announce);
-      if (e == 0) e = renameNoReplace(temp, real, announce);
-      if (e != 0 && kept && !stands(file)) renameNoReplace(keepAs, file, announce);
+      // Where the new file does not take the place, what was set aside goes back, also where the
+      // record can no longer tell of it.
+      const auto putBack = [&] {
+        if (!kept || stands(file)) return;
+        renameNoReplace(keepAs, file, [&](const std::string& verb, const std::vector<fs::path>& paths) {
+          try {
+            if (announce) announce(verb, paths);
+          } catch (const IOException&) {
+          }
+        });
+      };
+      try {
+        if (e == 0) e = renameNoReplace(temp, real, announce);
+      } catch (const IOException&) {
+        putBack();
+        throw;
+      }
+      if (e != 0) putBack();
     } else {
       if (e == 0) e = fault(Step::Rename, temp, real);
       if (e == 0 && ::rename(temp.c_str(), real.c_str()) != 0) e = errno;

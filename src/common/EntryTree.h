@@ -28,8 +28,9 @@ namespace fs = std::filesystem;
 // picture), and makes that fail with the errno it answers, as a flaky disk would. Read comes
 // before each block of a picture file is read, and makes that read fail part way through the
 // file. Mode comes before a save's new file is given the owner (where it differs) and again
-// before it is given the mode of the file it replaces, and makes that fail with the errno it
-// answers, as a file system that keeps neither would.
+// before it is given the mode of the file it replaces (or, replacing none, the right of its owner
+// to read and write it where it lacks that), and makes that fail with the errno it answers, as a
+// file system that keeps neither would.
 enum class Step { Rename, Remove, Copy, Write, Note, Link, List, Open, Read, Mode };
 using Fault = std::function<int(Step step, const fs::path& path, const fs::path& to)>;
 void setFault(Fault fault);  // empty: none
@@ -154,12 +155,15 @@ int removeEntry(const fs::path& p, bool folder);
 // Replaces the file (where it is a link, the file it leads to) by one holding the bytes, in one
 // step: the new file is made under a name of its own beside it, which `announce` is told first
 // ("temp", then "made" with what identifies it), written, flushed and renamed over the old one,
-// whose mode and owner it takes where the system allows; the folder is flushed after. Only a
+// whose mode and owner it takes where the system allows (never those of an entry set aside), its
+// owner always allowed to read and write it; the folder is flushed after. Only a
 // regular file is replaced, never a folder, a device or a link to one. Raises IOException, with
 // the errno where there is one, the file then as it was; so does every look at the place that
 // fails, since what it would have shown is unknown.
 // With `keepAs`, the entry that stands at the file's place, a link as the link, is renamed to
 // that name beside it ("kept", with what identifies it) just before the new file takes the place.
+// An announcement that raises stops the replacement before the step it announces, the file then
+// as it was, and what was set aside back in its place.
 void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce = {},
                  const fs::path& keepAs = {});
 // The file such a replacement writes: where a link leads, else the file itself. Raises when the

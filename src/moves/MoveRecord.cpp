@@ -281,7 +281,8 @@ void Writer::create() {
     broken_ = true;
     fail(QStringLiteral("%1 is not %2: the record that lets Tavelin finish or undo it, should it be stopped, cannot "
                         "be written in %3: %4")
-             .arg(shown(from_), doneWord(kind_), shown(folder()), reason(e)));
+             .arg(shown(from_), doneWord(kind_), shown(folder()), reason(e)),
+         e);
   };
   if (broken_) refuse(EIO);
   if (const int e = fault(EntryTree::Step::Note, folder())) refuse(e);
@@ -389,7 +390,8 @@ void Writer::write(const std::string& line) {
   if (e == 0) return;
   broken_ = true;
   fail(QStringLiteral("%1 is not %2: its record in %3 cannot be written: %4")
-           .arg(shown(from_), doneWord(kind_), shown(file_), reason(e)));
+           .arg(shown(from_), doneWord(kind_), shown(file_), reason(e)),
+       e);
 }
 
 void Writer::finish() {

@@ -51,6 +51,14 @@ const QString kNotAllowed = QStringLiteral(
 const QString kCannotLookNow = QStringLiteral(
     "The place of the palettes file cannot be looked at now: a drive or a network folder it is on may be away or "
     "failing. Keep Tavelin open until that place can be reached again, then quit again.");
+const QString kFileLinkAwayNow = QStringLiteral(
+    "The place of the palettes file cannot be looked at now: %1 is a link, and a drive or a network folder it leads "
+    "to may be away or failing. Keep Tavelin open until that place can be reached again, or until you have removed "
+    "the link or pointed it into a folder that stands, then quit again.");
+const QString kFolderLinkAwayNow = QStringLiteral(
+    "The place of the palettes file cannot be looked at now: its folder %1 is a link, and a drive or a network "
+    "folder it leads to may be away or failing. Keep Tavelin open until that place can be reached again, or until "
+    "you have removed the link or pointed it at a folder that stands, then quit again.");
 const QString kNotInThisRun =
     QStringLiteral("Tavelin cannot save the palettes in this run: quitting again would not save them either.");
 const QString kOtherCause =
@@ -135,8 +143,15 @@ QSizeF numberMeasure(qreal wrapWidth) {
   return size;
 }
 
-// The advice for a save that failed with that errno (0: none known).
-QString adviceAfterFailedSave(qint64 error) {
+// Where the file or its folder is a link, what else ends the wait: the link mended or removed.
+QString cannotLookNow(const FolderItem& file) {
+  if (file.isLink()) return kFileLinkAwayNow.arg(file.path());
+  if (file.parent().isLink()) return kFolderLinkAwayNow.arg(file.parent().path());
+  return kCannotLookNow;
+}
+
+// The advice for a save of the file that failed with that errno (0: none known).
+QString adviceAfterFailedSave(qint64 error, const FolderItem& file) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -155,7 +170,7 @@ QString adviceAfterFailedSave(qint64 error) {
     case ETIMEDOUT:
     case ENOTCONN:
     case EHOSTDOWN:
-      return kCannotLookNow;
+      return cannotLookNow(file);
     default:
       return kOtherCause;
   }
@@ -471,7 +486,7 @@ bool winMain::eventFilter(QObject* watched, QEvent* event) {
 
 void winMain::Event_Open() {
   guarded(ReportLocation::windowEvent(kWindow, "Open"), [&] {
-    FileTools::CreateFolderInAppSupport(kPicturesFolder);
+    if (App::current().dataFolderReached()) FileTools::CreateFolderInAppSupport(kPicturesFolder);
     RedrawGrid();
     setPaletteTitle(KM::paleWinTitle);
     rectBackgroundTip->FillColor = kStripOpen;
@@ -533,7 +548,7 @@ bool winMain::saveStateOrAsk() {
         return true;
       } catch (const RuntimeException& error) {
         reason = error.message();
-        advice = adviceAfterFailedSave(error.errorNumber());
+        advice = adviceAfterFailedSave(error.errorNumber(), file);
       }
     }
   }

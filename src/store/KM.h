@@ -85,9 +85,12 @@ std::optional<QString> JSON_CreateData();
 // and the store now holds it; false after the report, with the store unchanged. Elements
 // after the last palette entry are ignored.
 bool JSON_ParseData(const QString& text);
-// Reads the state file at start-up; an unreadable file is kept aside, the user told where,
-// and the store starts with the first palette. A file holding more than its palettes is
-// copied beside itself, the user told where, before the close's save leaves the rest out.
+// Reads the state file at start-up; an unreadable file is kept aside (one behind a link is
+// copied, the link left in place), the user told where, and the store starts with the first
+// palette. Where the file cannot be read now, is no file, or its folder cannot be reached, the
+// store starts with the first palette too, which a run that changes nothing does not save. A
+// file holding more than its palettes is copied beside itself, the user told where, before the
+// close's save leaves the rest out.
 void GetKM_DataFromDisk();
 
 // The module's values at program start (tests start each case from here).

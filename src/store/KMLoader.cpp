@@ -3,7 +3,6 @@
 #include "app/App.h"
 #include "app/BundleInfo.h"
 #include "common/ErrorGuard.h"
-#include "common/FileTools.h"
 #include "common/RuntimeException.h"
 #include "moves/EntryMove.h"
 #include "platform/UserFolders.h"
@@ -20,6 +19,9 @@ const QString kNotKeptAside = QStringLiteral(
     "The palettes file could not be read, so Tavelin starts with a new first palette.\n\n"
     "The unreadable file could not be set aside and would be replaced when Tavelin quits. "
     "Copy it elsewhere now to keep it:\n%1");
+const QString kCopiedBehindLink = QStringLiteral(
+    "The palettes file could not be read, so Tavelin starts with a new first palette.\n\n"
+    "%1 is a link to %2, and stays as it is. The unreadable file it leads to is copied unchanged as:\n%3");
 const QString kUnreadablePrefix = QStringLiteral("PreserveState-unreadable-");
 const QString kMoreCopied = QStringLiteral(
     "The palettes file holds more after its last palette. Tavelin reads the palettes and ignores the rest, "
@@ -34,6 +36,15 @@ const QString kCannotReadNow = QStringLiteral(
     "Tavelin cannot read the palettes file now. %1\n\n"
     "Tavelin starts with a new first palette, and does not write over that file: should you change the palettes "
     "in this run, Tavelin keeps the file aside under another name when it saves them, and tells you where.");
+const QString kNotAFile = QStringLiteral(
+    "Tavelin cannot read the palettes file. %1\n\n"
+    "Tavelin starts with a new first palette, and does not write over what stands there: should you change the "
+    "palettes in this run, Tavelin keeps it aside under another name when it saves them, and tells you where.");
+const QString kCannotReachFolder = QStringLiteral(
+    "Tavelin cannot reach its data folder. %1\n\n"
+    "Tavelin starts with a new first palette, and writes over nothing in that folder: should you change the "
+    "palettes in this run, Tavelin keeps the palettes file it then finds there aside under another name when it "
+    "saves them, and tells you where.");
 
 // Renames the unreadable file; no item when the file system refuses.
 FolderItem keepAside(const FolderItem& file) {
@@ -47,17 +58,26 @@ FolderItem keepAside(const FolderItem& file) {
   return folder.child(name);
 }
 
-// Copies the file as read beside it; no item when the file system refuses. A linked state
-// file is copied from its target, since a copy of the link would follow the next save.
-FolderItem keepCopy(const FolderItem& file) {
+// Copies the file as read beside it, under a stamped name of the prefix; no item when the file
+// system refuses. A linked state file is copied from its target, since a copy of the link would
+// follow the next save.
+FolderItem keepCopy(const FolderItem& file, const QString& prefix) {
   const FolderItem folder = file.parent();
-  const QString name = StateFilePlace::freeStampedName(folder, kAsReadPrefix);
+  const QString name = StateFilePlace::freeStampedName(folder, prefix);
   try {
     EntryMove::copyInto(FolderItem(QFileInfo(file.path()).canonicalFilePath()), folder, name);
   } catch (const RuntimeException&) {
     return {};
   }
   return folder.child(name);
+}
+
+// Starts on a first palette where the palettes file could not be read, and says so. A run that
+// changes nothing saves nothing: the file may be whole once it can be reached.
+void startUnread(const QString& message) {
+  KM::CreateFirstPalette();
+  KM::paletteContentChange = false;
+  Dialogs::messageBox(message);
 }
 
 }  // namespace
@@ -68,7 +88,16 @@ void GetKM_DataFromDisk() {
   guarded(detail::kmMethod("GetKM_DataFromDisk"), [] {
     const FolderItem folder = UserFolders::applicationSupport().child(BundleInfo::identifier);
     App::current().appSupportFolder = folder;
-    folder.createFolders();
+    try {
+      folder.createFolders();
+    } catch (const RuntimeException&) {
+    }
+    // Nothing there was looked at: whatever stands there once it can be reached is unknown.
+    if (const std::optional<QString> why = StateFilePlace::unreached(folder)) {
+      StateFilePlace::noteUnread();
+      startUnread(kCannotReachFolder.arg(*why));
+      return;
+    }
 
     const FolderItem file = folder.child(stateFileName);
     const StateFilePlace::Look look = StateFilePlace::look(file);
@@ -77,17 +106,13 @@ void GetKM_DataFromDisk() {
       CreateFirstPalette();
       return;
     }
-    if (look.what == What::Unknown) {
-      CreateFirstPalette();
-      // A run that changes nothing saves nothing: the file may be whole once it can be reached.
-      paletteContentChange = false;
-      Dialogs::messageBox(kCannotReadNow.arg(look.why));
+    if (look.what == What::Unknown || look.what == What::NotAFile) {
+      startUnread((look.what == What::Unknown ? kCannotReadNow : kNotAFile).arg(look.why));
       return;
     }
-    const QString text = look.what == What::Read ? look.text : FileTools::rsStringFile(file);
-    if (const std::optional<qint64> ignored = detail::parseStateText(text)) {
+    if (const std::optional<qint64> ignored = detail::parseStateText(look.text)) {
       if (*ignored == 0) return;
-      const FolderItem kept = keepCopy(file);
+      const FolderItem kept = keepCopy(file, kAsReadPrefix);
       // The close saves the palettes without the rest only once it is kept.
       if (!kept.isNull()) paletteActiveChange = true;
       Dialogs::messageBox(kept.isNull() ? kMoreNotCopied.arg(file.path()) : kMoreCopied.arg(kept.path()));
@@ -95,9 +120,17 @@ void GetKM_DataFromDisk() {
     }
 
     // The reader has reported; the store is as it was, empty at start-up.
+    if (DP.empty()) CreateFirstPalette();
+    // A link the user keeps stays where it is: the file it leads to is copied, and the save goes
+    // through the link as every save does, since that file is the one read.
+    if (file.isLink()) {
+      const FolderItem copy = keepCopy(file, kUnreadablePrefix);
+      const QString target = QFileInfo(file.path()).symLinkTarget();
+      Dialogs::messageBox(copy.isNull() ? kNotKeptAside.arg(target) : kCopiedBehindLink.arg(file.path(), target, copy.path()));
+      return;
+    }
     const FolderItem kept = keepAside(file);
     if (!kept.isNull()) StateFilePlace::noteAbsent();
-    if (DP.empty()) CreateFirstPalette();
     Dialogs::messageBox(kept.isNull() ? kNotKeptAside.arg(file.path()) : kKeptAside.arg(kept.path()));
   });
 }

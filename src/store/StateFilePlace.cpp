@@ -19,14 +19,24 @@ namespace fs = std::filesystem;
 
 const QString kCannotLook = QStringLiteral("Could not look at %1: %2.");
 const QString kLinkAway = QStringLiteral("%1 is a link to %2, which cannot be reached now: %3.");
+const QString kCannotMake = QStringLiteral("Could not make the folder %1: %2.");
+const QString kNotA = QStringLiteral("%1 is %2, not %3.");
+const QString kLinkToNotA = QStringLiteral("%1 is a link to %2, which is %3, not %4.");
+const QString kAFolder = QStringLiteral("a folder");
+const QString kAFile = QStringLiteral("a file");
+const QString kANamedPipe = QStringLiteral("a named pipe");
+const QString kASocket = QStringLiteral("a socket");
+const QString kADevice = QStringLiteral("a device");
+const QString kOtherKind = QStringLiteral("an entry of another kind");
 const QString kKeptPrefix = QStringLiteral("PreserveState-kept-");
 
-enum class Seen { NotLooked, Absent, Read, Unknown };
+enum class Seen { Absent, Read, Unknown };
 
+// A place never looked at is unknown, as one that could not be read.
 struct Sight {
-  Seen seen = Seen::NotLooked;
+  Seen seen = Seen::Unknown;
   std::string version;  // Read: the version of the file read
-  bool unreadAtStart = false;
+  bool unreadAtStart = true;
 };
 
 Sight& sight() {
@@ -52,6 +62,15 @@ QString linkTarget(const FolderItem& file) {
   return EntryTree::shown(fs::read_symlink(file.fsPath(), ec));
 }
 
+QString kindOf(mode_t mode) {
+  if (S_ISREG(mode)) return kAFile;
+  if (S_ISDIR(mode)) return kAFolder;
+  if (S_ISFIFO(mode)) return kANamedPipe;
+  if (S_ISSOCK(mode)) return kASocket;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return kADevice;
+  return kOtherKind;
+}
+
 // What the place holds, a link followed: nothing, a regular file's bytes, or no regular file.
 // Raises, with the errno, when it cannot be looked at or read, or a link leads where nothing
 // can be reached now.
@@ -59,6 +78,7 @@ struct Found {
   Look::What what = Look::What::Absent;
   bool link = false;
   FileTools::WholeFile whole;
+  mode_t kind = 0;  // NotAFile: the kind of entry there, a link followed
 };
 Found found(const FolderItem& file) {
   std::optional<struct stat> st = entryAt(file);
@@ -68,8 +88,14 @@ Found found(const FolderItem& file) {
     if (const int e = EntryTree::lookAt(file.fsPath(), *st, true))
       throw IOException(kLinkAway.arg(file.path(), linkTarget(file), EntryTree::reason(e)), e);
   }
-  if (!S_ISREG(st->st_mode)) return {Look::What::NotAFile, link, {}};
+  if (!S_ISREG(st->st_mode)) return {Look::What::NotAFile, link, {}, st->st_mode};
   return {Look::What::Read, link, FileTools::readWholeFile(file)};
+}
+
+// "… is a named pipe, not a file.", through the link where the item is one.
+QString notA(const FolderItem& item, bool link, mode_t kind, const QString& wanted) {
+  return link ? kLinkToNotA.arg(item.path(), linkTarget(item), kindOf(kind), wanted)
+              : kNotA.arg(item.path(), kindOf(kind), wanted);
 }
 
 }  // namespace
@@ -86,12 +112,26 @@ Look look(const FolderItem& file) {
     sight() = Sight{Seen::Absent, {}, false};
     return {};
   }
+  // Never read, so unknown: what stands there is set aside by a save, as a file unread.
   if (here.what == Look::What::NotAFile) {
-    sight() = Sight{Seen::Unknown, {}, false};
-    return Look{Look::What::NotAFile, {}, {}};
+    sight() = Sight{Seen::Unknown, {}, true};
+    return Look{Look::What::NotAFile, {}, notA(file, here.link, here.kind, kAFile)};
   }
   sight() = Sight{Seen::Read, here.whole.version, false};
   return Look{Look::What::Read, FileTools::rsStringOfBytes(here.whole.bytes, file), {}};
+}
+
+void noteUnread() { sight() = Sight{}; }
+
+std::optional<QString> unreached(const FolderItem& folder) {
+  const bool link = folder.isLink();
+  struct stat st {};
+  if (const int e = EntryTree::lookAt(folder.fsPath(), st, true)) {
+    if (link) return kLinkAway.arg(folder.path(), linkTarget(folder), EntryTree::reason(e));
+    return (absent(e) ? kCannotMake : kCannotLook).arg(folder.path(), EntryTree::reason(e));
+  }
+  if (S_ISDIR(st.st_mode)) return std::nullopt;
+  return notA(folder, link, st.st_mode, kAFolder);
 }
 
 void noteAbsent() {
@@ -109,7 +149,6 @@ namespace {
 // cannot be looked at.
 Kept toKeep(const FolderItem& file) {
   const Sight& known = sight();
-  if (known.seen == Seen::NotLooked) return {};
   Kept kept;
   bool link = false;
   if (known.seen == Seen::Read) {
@@ -141,21 +180,32 @@ void writeRecorded(const FolderItem& file, const QString& text, const fs::path& 
   const fs::path real = keepAs.empty() ? EntryTree::replacedFile(path) : path;
   const std::string bytes = text.toUtf8().toStdString();
   MoveRecord::Writer record("save", real, real);
-  // The palettes are saved even where no record can be kept: a stop half way would then only
-  // leave the new file beside the old one.
-  bool recordKept = true;
+  // Where a file is set aside, the record is what tells where it went, should the save be
+  // stopped: a record that cannot be written stops the save. Else the record only tidies up after
+  // a stop, and the palettes are saved without it: a stop half way would then only leave the new
+  // file beside the old one.
+  const bool guards = !keepAs.empty();
+  EntryTree::Announce announce = record.announcer();
   try {
     record.begin();
   } catch (const IOException&) {
-    recordKept = false;
+    if (guards) throw;
+    announce = {};
   }
+  if (!guards && announce)
+    announce = [&record](const std::string& verb, const std::vector<fs::path>& paths) {
+      try {
+        record.note(verb, paths);
+      } catch (const IOException&) {
+      }
+    };
   try {
-    EntryTree::replaceFile(real, bytes, recordKept ? record.announcer() : EntryTree::Announce{}, keepAs);
+    EntryTree::replaceFile(real, bytes, announce, keepAs);
   } catch (const IOException&) {
     record.finish();
     throw;
   }
-  if (keepRecord && !keepAs.empty() && recordKept) {
+  if (keepRecord && guards) {
     try {
       record.note("ended");
       record.keep();
@@ -169,6 +219,12 @@ void writeRecorded(const FolderItem& file, const QString& text, const fs::path& 
 }  // namespace
 
 Kept save(const FolderItem& file, const QString& text, bool toldAtNextStart) {
+  // A folder taken away since (a link to a drive that is away, which the user removed) is made
+  // again; one that cannot be reached stays as it is, and the save says why.
+  try {
+    file.parent().createFolders();
+  } catch (const RuntimeException&) {
+  }
   const Kept kept = toKeep(file);
   writeRecorded(file, text, kept.item.isNull() ? fs::path() : kept.item.fsPath(), toldAtNextStart);
   // The file written is the one this run knows from now on.
@@ -177,8 +233,6 @@ Kept save(const FolderItem& file, const QString& text, bool toldAtNextStart) {
   MoveRecord::stateSaved();
   return kept;
 }
-
-void forget() { sight() = Sight{}; }
 
 QString freeStampedName(const FolderItem& folder, const QString& prefix) {
   const QString stamp = RtrnDateString::rsAlphaDateTime(4);

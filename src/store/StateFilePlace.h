@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "common/FolderItem.h"
 
@@ -15,15 +16,22 @@ struct Look {
   enum class What { Absent, Read, Unknown, NotAFile };
   What what = What::Absent;
   QString text;  // Read: the file's text, after rsStringFile's report when it is not UTF-8
-  QString why;   // Unknown: why it could not be read now
+  QString why;   // Unknown: why it could not be read now; NotAFile: what stands there instead
 };
 Look look(const FolderItem& file);
 
 // Start-up set the file that could not be read (or was no state file) aside, or will not read
 // it; nothing stands there that this run must keep.
 void noteAbsent();
+// Start-up did not look at the place (its folder cannot be reached): as at program start, what
+// stands there is unknown, as a file that could not be read.
+void noteUnread();
 // Whether this run could not read the file that stands there.
 bool unreadAtStart();
+
+// Why the folder cannot be reached now, for the user, where its link leads when it is one; nothing
+// where it stands as a folder, through a link included.
+std::optional<QString> unreached(const FolderItem& folder);
 
 // What a save kept aside: no item, or the entry it found at the place, a link as the link, and
 // why that was not the file this run read.
@@ -39,12 +47,11 @@ struct Kept {
 // now) is replaced, through a link where it is reached through one; what else stands there, a
 // link as the link, is kept aside under a stamped name in the same step, and with
 // `toldAtNextStart` the save's record stays, so that the next start tells where. A place that
-// cannot be looked at stops the save. The deletions made are then saved, and their records go.
-// Raises RuntimeException, with the errno where there is one, the file then as it was.
+// cannot be looked at stops the save, as does a record that cannot be written where something is
+// kept aside; where nothing is, the save goes on without its record. The deletions made are then
+// saved, and their records go. Raises RuntimeException, with the errno where there is one, the
+// file then as it was.
 Kept save(const FolderItem& file, const QString& text, bool toldAtNextStart = false);
-
-// A run that never looked (as tests of the writer alone): every save replaces the file.
-void forget();
 
 // A name "<prefix><date stamp>.txt" that no entry of the folder has yet, numbered where taken,
 // so that no later save can replace what is kept under it.

@@ -98,8 +98,13 @@ TEST_F(StartUpTest, NoDataFolderStillOpensOnAFirstPalette) {
 
   App::current().Event_Open();
 
-  EXPECT_EQ(messages.value(0), "Oops! App.Open\nEVENT HANDLER: App\nEVENT NAME: Opening\nTYPE: IOException");
-  EXPECT_TRUE(logLines.contains("Exception - KM.GetKM_DataFromDisk"));
+  EXPECT_EQ(messages, QStringList{"Tavelin cannot reach its data folder. Could not make the folder " + data() +
+                                  ": Not a directory.\n\nTavelin starts with a new first palette, and writes over "
+                                  "nothing in that folder: should you change the palettes in this run, Tavelin keeps "
+                                  "the palettes file it then finds there aside under another name when it saves them, "
+                                  "and tells you where."});
+  EXPECT_FALSE(App::current().dataFolderReached());
+  EXPECT_FALSE(KM::paletteContentChange);
   ASSERT_EQ(KM::DP.size(), 1u);
   EXPECT_EQ(KM::idxCP, 0);
   EXPECT_EQ(KM::aBtn, KM::DP.at(0).a_Btn);
@@ -156,6 +161,7 @@ TEST_F(StartUpTest, StepsThatRemoveOrRenameNeverActThroughALink) {
     std::function<void(const QString& outside)> prepare;
     QStringList linksGone;  // entries of the Application Support folder removed or renamed as links
     int logLines;
+    QStringList linksKept = {};  // the user's, which the start leaves where they are
   };
   const QString id = BundleInfo::identifier;
   const Case cases[] = {
@@ -178,7 +184,7 @@ TEST_F(StartUpTest, StepsThatRemoveOrRenameNeverActThroughALink) {
          QDir().mkpath(data());
          QFile::link(outside, data() + "/PreserveState.txt");
        },
-       {id + "/PreserveState.txt"}, 2},  // the reader's and the loader's reports
+       {}, 0, {id + "/PreserveState.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +203,9 @@ TEST_F(StartUpTest, StepsThatRemoveOrRenameNeverActThroughALink) {
     EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"empty", "notes.txt"}));
     for (const QString& link : c.linksGone)
       EXPECT_FALSE(QFileInfo(support() + "/" + link).isSymLink()) << link.toStdString();
-    if (c.linksGone.isEmpty()) {
+    for (const QString& link : c.linksKept)
+      EXPECT_EQ(QFileInfo(support() + "/" + link).symLinkTarget(), outside) << link.toStdString();
+    if (c.linksGone.isEmpty() && c.linksKept.isEmpty()) {
       EXPECT_EQ(readFile(legacy()), "a user's file");
     }
     EXPECT_EQ(logLines.size(), c.logLines) << logLines.join("|").toStdString();

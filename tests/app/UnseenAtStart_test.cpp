@@ -3,13 +3,16 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <filesystem>
 #include <memory>
 
 #include "app/StartUpFixture.h"
+#include "common/ModalSeam.h"
 #include "common/RuntimeException.h"
 #include "manage/PaletteDeletion.h"
 #include "moves/MoveRecord.h"
@@ -42,6 +45,12 @@ class UnseenAtStartTest : public StartUpTest {
   QString state() const { return data() + "/PreserveState.txt"; }
   QStringList kept() const {
     return QDir(data()).entryList({"PreserveState-kept-*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+  }
+  // A run from scratch: no data folder, nor any folder outside it that a case makes.
+  void freshStart() {
+    freshRun(true);
+    for (const char* folder : {"/Sync", "/Sync-away", "/Drive", "/Drive-away"})
+      QDir(homePath() + folder).removeRecursively();
   }
   // Closes the palette window as the user's Quit does.
   void quit() {
@@ -90,10 +99,17 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
     const char* name;
     std::function<void()> prepare;
     std::function<EntryTree::Fault()> fault;  // during the start only
-    QString why;
+    QString told;  // at the start
     std::function<void()> comeBack;
     bool linked;
+    std::function<bool(const QString& entry)> asLeft = {};  // else: it holds the palettes
   };
+  const QString drive = homePath() + "/Drive/Tavelin";
+  const QString notAFile = "Tavelin cannot read the palettes file. " + state();
+  const QString notAFileFresh =
+      "\n\nTavelin starts with a new first palette, and does not write over what stands there: should you change "
+      "the palettes in this run, Tavelin keeps it aside under another name when it saves them, and tells you where.";
+  const QString cannotRead = "Tavelin cannot read the palettes file now. ";
   const Case cases[] = {
       {"a link to a folder that is not there yet",
        [&] {
@@ -103,29 +119,59 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
          QFile::link(synced, state());
        },
        [] { return EntryTree::Fault{}; },
-       state() + " is a link to " + synced + ", which cannot be reached now: No such file or directory.",
+       cannotRead + state() + " is a link to " + synced + ", which cannot be reached now: No such file or directory." +
+           kStartsFresh,
        [&] { QDir().rename(homePath() + "/Sync-away", homePath() + "/Sync"); }, true},
       {"a look that fails", [&] { writeFile(state(), palettes); }, [&] { return failingLook(state()); },
-       "Could not look at " + state() + ": Input/output error.", [] {}, false},
+       cannotRead + "Could not look at " + state() + ": Input/output error." + kStartsFresh, [] {}, false},
       {"a read that fails", [&] { writeFile(state(), palettes); }, [&] { return failingLook(state(), 2); },
-       "Could not read " + state() + ": Input/output error.", [] {}, false},
+       cannotRead + "Could not read " + state() + ": Input/output error." + kStartsFresh, [] {}, false},
+      {"the data folder a link to a drive that is not mounted yet",
+       [&] {
+         writeFile(drive + "/PreserveState.txt", palettes);
+         QDir().rename(homePath() + "/Drive", homePath() + "/Drive-away");
+         QDir().mkpath(support());
+         QFile::link(drive, data());
+       },
+       [] { return EntryTree::Fault{}; },
+       "Tavelin cannot reach its data folder. " + data() + " is a link to " + drive +
+           ", which cannot be reached now: No such file or directory.\n\nTavelin starts with a new first palette, and "
+           "writes over nothing in that folder: should you change the palettes in this run, Tavelin keeps the "
+           "palettes file it then finds there aside under another name when it saves them, and tells you where.",
+       [&] { QDir().rename(homePath() + "/Drive-away", homePath() + "/Drive"); }, false},
+      {"a named pipe in its place",
+       [&] {
+         QDir().mkpath(data());
+         ::mkfifo(QFile::encodeName(state()), 0600);
+       },
+       [] { return EntryTree::Fault{}; }, notAFile + " is a named pipe, not a file." + notAFileFresh, [] {}, false,
+       [](const QString& entry) {
+         struct stat st {};
+         return ::lstat(QFile::encodeName(entry), &st) == 0 && S_ISFIFO(st.st_mode);
+       }},
+      {"a folder in its place", [&] { writeFile(state() + "/inside.txt", "mine"); }, [] { return EntryTree::Fault{}; },
+       notAFile + " is a folder, not a file." + notAFileFresh, [] {}, false,
+       [](const QString& entry) { return readFile(entry + "/inside.txt") == "mine"; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const bool changed : {false, true}) {
-      freshRun(true);
-      QDir(homePath() + "/Sync").removeRecursively();
+      freshStart();
       c.prepare();
       {
         ScopedMoveFault fault(c.fault());
         App::current().Event_Open();
       }
+      EXPECT_EQ(messages, QStringList{c.told});
+      c.comeBack();
       expectCompleted();
-      EXPECT_EQ(messages, QStringList{"Tavelin cannot read the palettes file now. " + c.why + kStartsFresh});
       ASSERT_EQ(KM::DP.size(), 1u);
       EXPECT_FALSE(KM::paletteContentChange);
-      c.comeBack();
       messages.clear();
+      // Unreadable by its mode and, as root, another's: the new file takes neither.
+      const QByteArray unreadFile = QFile::encodeName(c.linked ? synced : state());
+      ASSERT_EQ(::chmod(unreadFile, 0), 0);
+      ASSERT_TRUE(::geteuid() != 0 || ::chown(unreadFile, 4321, 4322) == 0);
 
       if (changed) {
         KM::paleWinTitle = "This run's";
@@ -133,10 +179,10 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
       }
       quit();
 
-      EXPECT_EQ(readFile(state()).contains("This run's"), changed);
+      EXPECT_EQ(QFileInfo(state()).isFile() && readFile(state()).contains("This run's"), changed);
       EXPECT_EQ(kept().size(), changed ? 1 : 0);
       const QString unread = changed ? data() + "/" + kept().value(0) : state();
-      EXPECT_EQ(readFile(unread), palettes);
+      EXPECT_TRUE(c.asLeft ? c.asLeft(unread) : readFile(unread) == palettes);
       EXPECT_EQ(QFileInfo(unread).isSymLink(), c.linked);
       const QString told =
           c.linked ? "Tavelin could not read the palettes file at " + state() + ", a link to " + synced +
@@ -147,6 +193,10 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
                          " when it started. Tavelin has kept that file unchanged as " + unread +
                          ".\n\nTavelin has saved the palettes in a new file at " + state() + ".";
       EXPECT_EQ(messages, changed ? QStringList{told} : QStringList{});
+      struct stat st {};
+      ASSERT_EQ(::stat(QFile::encodeName(state()), &st), 0);
+      EXPECT_EQ(st.st_mode & 0600, changed ? 0600u : 0u);
+      EXPECT_EQ(st.st_uid, changed || ::geteuid() != 0 ? ::geteuid() : 4321u);
     }
   }
 }
@@ -207,8 +257,7 @@ TEST_F(UnseenAtStartTest, AFileThisRunDidNotReadIsKeptAsideBeforeTheSave) {
   for (const bool linked : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (linked ? ", linked" : ""));
-      freshRun(true);
-      QDir(homePath() + "/Sync").removeRecursively();
+      freshStart();
       const QString file = linked ? synced : state();
       if (!c.firstRun) writeFile(file, stateFileText({"Original", "Work"}).toUtf8());
       // A first run's link is made once it has started: before, it would lead to nothing.
@@ -262,8 +311,7 @@ TEST_F(UnseenAtStartTest, ALookThatFailsWhileALinkedFileIsSavedStopsTheSave) {
   int looksInASave = 0;
   for (int n = 0; n == 0 || n <= looksInASave; ++n) {
     SCOPED_TRACE("look " + std::to_string(n) + " fails");
-    freshRun(true);
-    QDir(homePath() + "/Sync").removeRecursively();
+    freshStart();
     writeFile(synced, palettes);
     QDir().mkpath(data());
     ASSERT_TRUE(QFile::link(synced, state()));
@@ -294,14 +342,86 @@ TEST_F(UnseenAtStartTest, ALookThatFailsWhileALinkedFileIsSavedStopsTheSave) {
   }
 }
 
+// A save that cannot reach the place because the palettes file or its folder is a link that leads
+// nowhere now names the link, and what else ends the wait: the link removed, or pointed where a
+// folder stands. Once it is removed, quitting again saves.
+TEST_F(UnseenAtStartTest, ASaveThroughALinkThatLeadsNowhereNamesWhatEndsTheWait) {
+  const QString synced = homePath() + "/Sync/PreserveState.txt";
+  const QString drive = homePath() + "/Drive/Tavelin";
+  const QString awayNow = "The place of the palettes file cannot be looked at now: ";
+  const QString tillThen = " is a link, and a drive or a network folder it leads to may be away or failing. Keep "
+                           "Tavelin open until that place can be reached again, or until you have removed the link "
+                           "or pointed it ";
+  struct Case {
+    const char* name;
+    QString link;
+    std::function<void()> prepare;
+    QString away;  // what goes away once Tavelin has started
+    QString reason;
+    QString advice;
+  };
+  const Case cases[] = {
+      {"the palettes file", state(),
+       [&] {
+         writeFile(synced, stateFileText({"Original", "Work"}).toUtf8());
+         QDir().mkpath(data());
+         QFile::link(synced, state());
+       },
+       homePath() + "/Sync",
+       state() + " is a link to " + synced + ", which cannot be reached now: No such file or directory.",
+       awayNow + state() + tillThen + "into a folder that stands, then quit again."},
+      {"its folder", data(),
+       [&] {
+         QDir().mkpath(drive);
+         QDir().mkpath(support());
+         QFile::link(drive, data());
+       },
+       homePath() + "/Drive", "Could not create " + state() + ": No such file or directory.",
+       awayNow + "its folder " + data() + tillThen + "at a folder that stands, then quit again."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshStart();
+    c.prepare();
+    App::current().Event_Open();
+    ASSERT_EQ(messages, QStringList{});
+    ASSERT_TRUE(QDir().rename(c.away, c.away + "-away"));
+    KM::paleWinTitle = "This run's";
+    KM::paletteContentChange = true;
+    QStringList asked;
+    QString advised;
+    ModalSeam::ScopedDriver<QMessageBox> answer([&](QMessageBox& box) {
+      asked << box.text();
+      advised = box.informativeText();
+      // Kept open once; a save that fails again must not hold the test.
+      for (QAbstractButton* b : box.buttons())
+        if (b->text() == (asked.size() == 1 ? "Keep Tavelin Open" : "Quit Without Saving")) b->click();
+    });
+    auto* window = new winMain;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(asked, QStringList{"Tavelin could not save your palettes.\n\nFile: " + state() + "\nReason: " + c.reason});
+    EXPECT_EQ(advised, c.advice + " Quit Without Saving loses the changes of this session; the file keeps what it "
+                                  "held before.");
+
+    ASSERT_TRUE(QFile::remove(c.link));
+    window->close();
+    QApplication::processEvents();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(readFile(state()).contains("This run's"));
+    EXPECT_FALSE(QFileInfo(state()).isSymLink());
+  }
+}
+
 // The box after a save that kept something aside says why it was not the file read, and calls a
 // link a link.
 TEST_F(UnseenAtStartTest, TheBoxAboutWhatASaveKeptAsideSaysWhyAndCallsALinkALink) {
   const QString synced = homePath() + "/Sync/PreserveState.txt";
   for (const bool linked : {false, true}) {
     SCOPED_TRACE(linked ? "the link's file changed" : "a file appeared");
-    freshRun(true);
-    QDir(homePath() + "/Sync").removeRecursively();
+    freshStart();
     if (linked) {
       writeFile(synced, stateFileText({"Original", "Work"}).toUtf8());
       QDir().mkpath(data());
@@ -332,8 +452,7 @@ TEST_F(UnseenAtStartTest, ASaveAtATerminationSignalAsksNothingAndItsNewsIsToldAt
   const QByteArray another = stateFileText({"Another machine's"}).toUtf8();
   for (const bool linked : {false, true}) {
     SCOPED_TRACE(linked ? "the link's file changed" : "a file appeared");
-    freshRun(true);
-    QDir(homePath() + "/Sync").removeRecursively();
+    freshStart();
     if (linked) {
       writeFile(synced, palettes);
       QDir().mkpath(data());
@@ -583,9 +702,10 @@ TEST_F(UnseenAtStartTest, LeftoverEntriesAreNamedAndOnlyTheDataFolderIsLookedThr
   EXPECT_EQ(readFile(data() + "/ButtonPictures/P02.tavelin-moving/05.png"), "five");
 }
 
-// The new file keeps the mode of the one it replaces and, for a save run by another user than its
-// owner (root, say), the owner, where the system allows; where it refuses either (a file system
-// that keeps no mode, a user who may not give the file away), the save still goes through.
+// The new file keeps the mode of the one it replaces, its owner allowed to write it too, and, for a
+// save run by another user than its owner (root, say), the owner, where the system allows; where it
+// refuses either (a file system that keeps no mode, a user who may not give the file away), the
+// save still goes through.
 TEST_F(UnseenAtStartTest, TheSaveKeepsTheModeAndOwnerWhereTheSystemAllows) {
   const bool root = ::geteuid() == 0;
   for (const int refusal : {0, ENOSYS, EOPNOTSUPP, EPERM, EACCES}) {
@@ -593,7 +713,7 @@ TEST_F(UnseenAtStartTest, TheSaveKeepsTheModeAndOwnerWhereTheSystemAllows) {
     freshRun(true);
     writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
     const QByteArray file = QFile::encodeName(state());
-    ASSERT_EQ(::chmod(file.constData(), 0640), 0);
+    ASSERT_EQ(::chmod(file.constData(), 0440), 0);
     ASSERT_TRUE(!root || ::chown(file.constData(), 4321, 4322) == 0);
     App::current().Event_Open();
     KM::paleWinTitle = "This run's";

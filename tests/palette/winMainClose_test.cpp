@@ -9,6 +9,8 @@
 #include "common/RuntimeException.h"
 #include "common/winReportError.h"
 #include "palette/PaletteFixture.h"
+#include "moves/MoveRecord.h"
+#include "store/StateFilePlace.h"
 #include "support/MoveFaults.h"
 
 namespace {
@@ -30,6 +32,7 @@ class PaletteCloseTest : public PaletteWindowTest {
     file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
     file.close();
     stamp = QFileInfo(stateFile()).lastModified();
+    StateFilePlace::look(FolderItem(stateFile()));  // as the start reads it
     open().show();
   }
 
@@ -150,20 +153,89 @@ TEST_F(PaletteCloseTest, FailedSaveAsksBeforeAnythingIsLost) {
   }
 }
 
+// A save's record that cannot be written, once begun (a full disk, say), stops the save only where
+// it tells where a file set aside went, with the advice for the cause, and that file back in its
+// place; a save that replaces the file read goes on without it. Neither leaves anything behind.
+TEST_F(PaletteCloseTest, ARecordThatCannotBeWrittenStopsOnlyASaveThatSetsAFileAside) {
+  const QByteArray another = "[{\"another\":\"machine's palettes\"}]";
+  struct Case {
+    const char* name;
+    bool setsAside;
+    int linesWritten;  // after the record has its name; -1: it cannot begin
+    int rename = 0;    // EINVAL: a file system without a rename that refuses an existing name
+  };
+  const Case cases[] = {
+      {"the file read", false, 0},
+      {"the file read, the record unable to begin", false, -1},
+      {"a file changed since it was read", true, 0},
+      {"the same, the record full once the file is set aside", true, 4, EINVAL},
+      {"the same, the record unable to begin", true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!window) open().show();
+    MoveRecord::setDataFolder(QFile::encodeName(dataFolder).toStdString());
+    StateFilePlace::look(FolderItem(stateFile()));
+    if (c.setsAside) writeFile(stateFile(), another);
+    KM::paletteActiveChange = true;
+    QString asked, advised;
+    ModalSeam::ScopedDriver<QMessageBox> answer([&](QMessageBox& box) {
+      asked = box.text();
+      advised = box.informativeText();
+      for (QAbstractButton* b : box.buttons())
+        if (b->text() == "Quit Without Saving") b->click();
+    });
+    {
+      int lines = 0;
+      const ScopedMoveFault full([&](EntryTree::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
+        if (step == EntryTree::Step::Rename) return c.rename;
+        if (step != EntryTree::Step::Note) return 0;
+        const bool line = at.filename().native().rfind("move-", 0) == 0;
+        return c.linesWritten < 0 || (line && ++lines > c.linesWritten + 1) ? ENOSPC : 0;
+      });
+      window->close();
+    }
+    EXPECT_FALSE(window->isVisible());
+    if (c.setsAside) {
+      EXPECT_EQ(asked, "Tavelin could not save your palettes.\n\nFile: " + stateFile() + "\nReason: " + stateFile() +
+                           " is not saved: " +
+                           (c.linesWritten < 0 ? "the record that lets Tavelin finish or undo it, should it be "
+                                                 "stopped, cannot be written in " + dataFolder + "/MovesInProgress"
+                                               : "its record in " + dataFolder + "/MovesInProgress/move-1.txt cannot "
+                                                 "be written") +
+                           ": No space left on device.");
+      EXPECT_EQ(advised, "The disk that holds the palettes file is full. Keep Tavelin open, free some space on that "
+                         "disk, then quit again. Quit Without Saving loses the changes of this session; the file keeps "
+                         "what it held before.");
+      EXPECT_EQ(readFile(stateFile()), another);
+    } else {
+      EXPECT_EQ(asked, "");
+      EXPECT_EQ(saved().at(0).at("CurrentPalette"), 5);
+    }
+    EXPECT_EQ(QDir(dataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"ButtonPictures", "PreserveState.txt"}));
+    window.reset();
+    KM::resetToInitialValues();
+    PaletteWindowTest::TearDown();
+    PaletteWindowTest::SetUp();
+    writeFile(stateFile(), kOldState);
+  }
+}
+
 TEST_F(PaletteCloseTest, StateFileThatIsNoPlainFileIsNeverWrittenThrough) {
-  // The state file's name given to a link to the user's own folder.
+  // The state file's name given to a link to the user's own folder, after it was read.
   const QString documents = homePath() + "/Documents";
   writeFile(documents + "/letter.txt", "Dear");
   QFile::remove(stateFile());
   ASSERT_TRUE(QFile::link(documents, stateFile()));
   KM::paletteActiveChange = true;
-  ModalSeam::ScopedDriver<QMessageBox> answer([](QMessageBox& box) {
-    for (QAbstractButton* b : box.buttons())
-      if (b->text() == "Quit Without Saving") b->click();
-  });
   window->close();
   EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(QFileInfo(stateFile()).isSymLink());
+  // The link is kept aside as the link, and the palettes saved in its place.
+  const QStringList kept = QDir(dataFolder).entryList({"PreserveState-kept-*"}, QDir::AllEntries | QDir::System);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(QFileInfo(dataFolder + "/" + kept[0]).symLinkTarget(), documents);
+  EXPECT_EQ(saved().at(0).at("CurrentPalette"), 5);
   EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{"letter.txt"});
   EXPECT_EQ(readFile(documents + "/letter.txt"), "Dear");
 }

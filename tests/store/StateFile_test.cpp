@@ -7,6 +7,7 @@
 #include "app/BundleInfo.h"
 #include "common/FileTools.h"
 #include "platform/UserFolders.h"
+#include "store/StateFilePlace.h"
 #include "store/StoreFixture.h"
 #include "support/MoveFaults.h"
 
@@ -363,6 +364,53 @@ TEST_F(StateFileTest, UnreadableFileIsKeptAsideAndTheStoreStartsFresh) {
   EXPECT_EQ(kept.size(), static_cast<qsizetype>(std::size(cases)));
   for (auto it = kept.cbegin(); it != kept.cend(); ++it)
     EXPECT_EQ(readFile(folder.filePath(it.key())), it.value()) << it.key().toStdString();
+}
+
+// A palettes file kept through a link (into a synced folder, say) that cannot be read, cut short by a
+// sync half done: the link stays, a copy beside it keeps the bytes it leads to, and the save goes
+// through the link as every save does, replacing those bytes where they are unchanged and keeping
+// aside what changed since.
+TEST_F(StateFileTest, LinkedFileThatCannotBeReadIsCopiedAndTheLinkStays) {
+  makeStore({"Second"});
+  const QByteArray whole = written().toUtf8();
+  const QByteArray cut = whole.left(whole.size() / 2);
+  const QString target = homePath() + "/Sync/PreserveState.txt";
+  for (const bool syncedSince : {false, true}) {
+    SCOPED_TRACE(syncedSince ? "the sync ended before the save" : "unchanged at the save");
+    QDir(dataFolderPath()).removeRecursively();
+    takeStore();
+    messages.clear();
+    writeFile(target, cut);
+    QDir().mkpath(dataFolderPath());
+    ASSERT_TRUE(QFile::link(target, statePath()));
+
+    KM::GetKM_DataFromDisk();
+
+    EXPECT_EQ(QFileInfo(statePath()).symLinkTarget(), target);
+    const QStringList copies = QDir(dataFolderPath()).entryList({"PreserveState-unreadable-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = dataFolderPath() + "/" + copies[0];
+    EXPECT_FALSE(QFileInfo(copy).isSymLink());
+    EXPECT_EQ(readFile(copy), cut);
+    EXPECT_EQ(messages, QStringList{"The palettes file could not be read, so Tavelin starts with a new first "
+                                    "palette.\n\n" + statePath() + " is a link to " + target + ", and stays as it "
+                                    "is. The unreadable file it leads to is copied unchanged as:\n" + copy});
+    ASSERT_EQ(KM::DP.size(), 1u);
+    KM::ActivatePalette(KM::idxCP);
+
+    if (syncedSince) writeFile(target, whole);
+    const StateFilePlace::Kept kept = StateFilePlace::save(FolderItem(statePath()), written());
+    EXPECT_EQ(readFile(copy), cut);
+    EXPECT_EQ(readFile(statePath()), written().toUtf8());
+    if (syncedSince) {
+      ASSERT_FALSE(kept.item.isNull());
+      EXPECT_EQ(kept.why, StateFilePlace::Kept::Why::ChangedSince);
+      EXPECT_EQ(readFile(kept.item.path()), whole);
+    } else {
+      EXPECT_TRUE(kept.item.isNull());
+      EXPECT_EQ(QFileInfo(statePath()).symLinkTarget(), target);
+    }
+  }
 }
 
 TEST_F(StateFileTest, FileThatIsNotUtf8IsKeptAsideUnchanged) {

@@ -34,7 +34,7 @@ void TavelinTest::SetUp() {
   // No record of an earlier test's moves: a test that starts the program, or sets a data
   // folder of its own, has its moves keep their records there.
   MoveRecord::setDataFolder({});
-  StateFilePlace::forget();
+  StateFilePlace::noteUnread();
 
   SystemLog::setSink([this](const QString& line) { logLines << line; });
   Dialogs::setMessageBoxHandler([this](const QString& text) { messages << text; });
