@@ -269,7 +269,8 @@ void App::TellWhatWasPutRight() {
   const auto part = [&](const QString& heading, const QStringList& lines, const QString& between) {
     if (!lines.isEmpty()) parts << heading + "\n\n" + lines.join(between);
   };
-  if (!holdsDataFolder_) parts << kCannotLock.arg(appSupportFolder.path(), lockTrouble());
+  // A data folder that cannot be reached was told already, with what that means for the palettes.
+  if (!holdsDataFolder_ && dataFolderReached()) parts << kCannotLock.arg(appSupportFolder.path(), lockTrouble());
   part(kSavedAtEnd, outcome.savedNews, "\n\n");
   part(kSavesPutRight, outcome.saves, "\n\n");
   part(kMovesPutRight, outcome.putRight, "\n\n");

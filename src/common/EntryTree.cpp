@@ -494,7 +494,8 @@ fs::path replacedFile(const fs::path& file) {
   return real;
 }
 
-void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce, const fs::path& keepAs) {
+void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce, const fs::path& keepAs,
+                 const struct stat* read) {
   const fs::path real = keepAs.empty() ? replacedFile(file) : file;
   // What it replaces: the file a link leads to, or with keepAs what stands there, a link as the
   // link.
@@ -505,9 +506,10 @@ void replaceFile(const fs::path& file, const std::string& bytes, const Announce&
   const bool regular = looked == 0 && S_ISREG(st.st_mode);
   if (looked == 0 && !regular && keepAs.empty())
     fail(QStringLiteral("%1 is not a plain file, so it is not replaced.").arg(shown(real)));
-  // Only the file replaced hands on its mode and owner: what is set aside may be a file that could
-  // not be read, and the next start must read what this one writes.
-  const bool handsOn = regular && keepAs.empty();
+  // Only the file replaced, or the one read before where what stands now is set aside, hands on its
+  // mode and owner: what is set aside may be a file that could not be read, and the next start
+  // must read what this one writes.
+  const struct stat* handsOn = keepAs.empty() ? (regular ? &st : nullptr) : read;
   int fd = -1, error = 0;
   const fs::path temp = nameBeside(
       real, kSaveTag,
@@ -525,11 +527,11 @@ void replaceFile(const fs::path& file, const std::string& bytes, const Announce&
     if (e == 0) e = fault(Step::Write, real, temp);
     // The owner (a save run by root) and the mode are kept where the system lets them be: a
     // file system that keeps neither, or a user who may not give the owner, still gets the save.
-    if (e == 0 && handsOn && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+    if (e == 0 && handsOn && (handsOn->st_uid != ::geteuid() || handsOn->st_gid != ::getegid()) &&
         fault(Step::Mode, real, temp) == 0)
-      (void)::fchown(out.get(), st.st_uid, st.st_gid);
+      (void)::fchown(out.get(), handsOn->st_uid, handsOn->st_gid);
     struct stat made {};
-    const mode_t mode = handsOn ? st.st_mode & 07777 : ::fstat(out.get(), &made) == 0 ? made.st_mode & 07777 : 0;
+    const mode_t mode = handsOn ? handsOn->st_mode & 07777 : ::fstat(out.get(), &made) == 0 ? made.st_mode & 07777 : 0;
     // Its owner may always read and write it.
     if (e == 0 && (handsOn || (mode & 0600) != 0600) && fault(Step::Mode, real, temp) == 0)
       (void)::fchmod(out.get(), mode | S_IRUSR | S_IWUSR);

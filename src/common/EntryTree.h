@@ -164,8 +164,10 @@ int removeEntry(const fs::path& p, bool folder);
 // that name beside it ("kept", with what identifies it) just before the new file takes the place.
 // An announcement that raises stops the replacement before the step it announces, the file then
 // as it was, and what was set aside back in its place.
+// What it sets aside hands on no mode or owner: the new file takes those of `read`, the file read
+// before, where given.
 void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce = {},
-                 const fs::path& keepAs = {});
+                 const fs::path& keepAs = {}, const struct stat* read = nullptr);
 // The file such a replacement writes: where a link leads, else the file itself. Raises when the
 // place cannot be looked at or the link cannot be followed.
 fs::path replacedFile(const fs::path& file);

@@ -80,6 +80,7 @@ const QString kChangedFile = QStringLiteral("The palettes file at %1 changed aft
 const QString kChangedLink = QStringLiteral("The palettes file at %1, a link to %2, changed after Tavelin read it.");
 const QString kKeptFile = QStringLiteral(" Tavelin has kept that file unchanged as %1.");
 const QString kKeptLink = QStringLiteral(" Tavelin has kept the link unchanged as %1.");
+const QString kKeptEntry = QStringLiteral(" Tavelin has kept what stood there unchanged as %1.");
 const QString kSavedNewFile = QStringLiteral("\n\nTavelin has saved the palettes in a new file at %1.");
 const QString kSavedNewFileForLink = QStringLiteral(
     "\n\nTavelin has saved the palettes in a new file at %1, in the link's place; the file the link leads to is "
@@ -191,7 +192,7 @@ QString keptAtSave(const StateFilePlace::Kept& kept, const FolderItem& file) {
       why = link ? kChangedLink.arg(file.path(), kept.linkTarget) : kChangedFile.arg(file.path());
       break;
   }
-  return why + (link ? kKeptLink : kKeptFile).arg(kept.item.path()) +
+  return why + (link ? kKeptLink : kept.file ? kKeptFile : kKeptEntry).arg(kept.item.path()) +
          (link ? kSavedNewFileForLink : kSavedNewFile).arg(file.path());
 }
 

@@ -21,7 +21,8 @@ const QString kNotKeptAside = QStringLiteral(
     "Copy it elsewhere now to keep it:\n%1");
 const QString kCopiedBehindLink = QStringLiteral(
     "The palettes file could not be read, so Tavelin starts with a new first palette.\n\n"
-    "%1 is a link to %2, and stays as it is. The unreadable file it leads to is copied unchanged as:\n%3");
+    "%1 is a link to %2, and stays as it is. The unreadable file it leads to is copied unchanged as:\n%3\n\n"
+    "Tavelin writes nothing there unless you change the palettes in this run.");
 const QString kUnreadablePrefix = QStringLiteral("PreserveState-unreadable-");
 const QString kMoreCopied = QStringLiteral(
     "The palettes file holds more after its last palette. Tavelin reads the palettes and ignores the rest, "
@@ -123,10 +124,15 @@ void GetKM_DataFromDisk() {
     if (DP.empty()) CreateFirstPalette();
     // A link the user keeps stays where it is: the file it leads to is copied, and the save goes
     // through the link as every save does, since that file is the one read.
+    // A run that changes nothing writes nothing there: a folder kept in sync would pass a blank
+    // first palette on to the user's other computers.
     if (file.isLink()) {
       const FolderItem copy = keepCopy(file, kUnreadablePrefix);
       const QString target = QFileInfo(file.path()).symLinkTarget();
-      Dialogs::messageBox(copy.isNull() ? kNotKeptAside.arg(target) : kCopiedBehindLink.arg(file.path(), target, copy.path()));
+      paletteContentChange = false;
+      StateFilePlace::noteNotLoaded();
+      Dialogs::messageBox(copy.isNull() ? kNotKeptAside.arg(target)
+                                        : kCopiedBehindLink.arg(file.path(), target, copy.path()));
       return;
     }
     const FolderItem kept = keepAside(file);

@@ -37,6 +37,8 @@ struct Sight {
   Seen seen = Seen::Unknown;
   std::string version;  // Read: the version of the file read
   bool unreadAtStart = true;
+  // Read: the file's mode and owner, which a file saved in the place of another takes.
+  std::optional<struct stat> read = std::nullopt;
 };
 
 Sight& sight() {
@@ -79,6 +81,7 @@ struct Found {
   bool link = false;
   FileTools::WholeFile whole;
   mode_t kind = 0;  // NotAFile: the kind of entry there, a link followed
+  struct stat st {};  // the entry there, a link followed
 };
 Found found(const FolderItem& file) {
   std::optional<struct stat> st = entryAt(file);
@@ -88,8 +91,8 @@ Found found(const FolderItem& file) {
     if (const int e = EntryTree::lookAt(file.fsPath(), *st, true))
       throw IOException(kLinkAway.arg(file.path(), linkTarget(file), EntryTree::reason(e)), e);
   }
-  if (!S_ISREG(st->st_mode)) return {Look::What::NotAFile, link, {}, st->st_mode};
-  return {Look::What::Read, link, FileTools::readWholeFile(file)};
+  if (!S_ISREG(st->st_mode)) return {Look::What::NotAFile, link, {}, st->st_mode, *st};
+  return {Look::What::Read, link, FileTools::readWholeFile(file), 0, *st};
 }
 
 // "… is a named pipe, not a file.", through the link where the item is one.
@@ -117,7 +120,7 @@ Look look(const FolderItem& file) {
     sight() = Sight{Seen::Unknown, {}, true};
     return Look{Look::What::NotAFile, {}, notA(file, here.link, here.kind, kAFile)};
   }
-  sight() = Sight{Seen::Read, here.whole.version, false};
+  sight() = Sight{Seen::Read, here.whole.version, false, here.st};
   return Look{Look::What::Read, FileTools::rsStringOfBytes(here.whole.bytes, file), {}};
 }
 
@@ -139,6 +142,8 @@ void noteAbsent() {
   sight() = Sight{Seen::Absent, {}, unread};
 }
 
+void noteNotLoaded() { sight().unreadAtStart = true; }
+
 bool unreadAtStart() { return sight().unreadAtStart; }
 
 namespace {
@@ -159,11 +164,13 @@ Kept toKeep(const FolderItem& file) {
     if (here.what == Look::What::Read && here.whole.version == known.version) return {};
     kept.why = Kept::Why::ChangedSince;
     link = here.link;
+    kept.file = here.what == Look::What::Read;
   } else {
     const std::optional<struct stat> st = entryAt(file);
     if (!st) return {};
     kept.why = known.seen == Seen::Unknown ? Kept::Why::UnreadAtStart : Kept::Why::AppearedSince;
     link = S_ISLNK(st->st_mode);
+    kept.file = S_ISREG(st->st_mode);
   }
   if (link) kept.linkTarget = linkTarget(file);
   kept.item = file.parent().child(freeStampedName(file.parent(), kKeptPrefix));
@@ -200,7 +207,8 @@ void writeRecorded(const FolderItem& file, const QString& text, const fs::path& 
       }
     };
   try {
-    EntryTree::replaceFile(real, bytes, announce, keepAs);
+    const std::optional<struct stat>& read = sight().read;
+    EntryTree::replaceFile(real, bytes, announce, keepAs, read ? &*read : nullptr);
   } catch (const IOException&) {
     record.finish();
     throw;
@@ -228,7 +236,8 @@ Kept save(const FolderItem& file, const QString& text, bool toldAtNextStart) {
   const Kept kept = toKeep(file);
   writeRecorded(file, text, kept.item.isNull() ? fs::path() : kept.item.fsPath(), toldAtNextStart);
   // The file written is the one this run knows from now on.
-  sight() = Sight{Seen::Read, EntryTree::versionOfBytes(text.toUtf8().toStdString()), sight().unreadAtStart};
+  sight() = Sight{Seen::Read, EntryTree::versionOfBytes(text.toUtf8().toStdString()), sight().unreadAtStart,
+                  sight().read};
   // The palette list on disk now agrees with the deletions made: their records go.
   MoveRecord::stateSaved();
   return kept;

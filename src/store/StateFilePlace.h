@@ -26,7 +26,11 @@ void noteAbsent();
 // Start-up did not look at the place (its folder cannot be reached): as at program start, what
 // stands there is unknown, as a file that could not be read.
 void noteUnread();
-// Whether this run could not read the file that stands there.
+// Start-up read the file but could not load the palettes from it (a link's file cut short by a
+// sync half done): the run starts on a first palette, which replaces it only as a change does.
+void noteNotLoaded();
+// Whether this run could not read, or load, the file that stands there: a window moved alone is
+// then no reason to save.
 bool unreadAtStart();
 
 // Why the folder cannot be reached now, for the user, where its link leads when it is one; nothing
@@ -39,6 +43,7 @@ struct Kept {
   enum class Why { UnreadAtStart, AppearedSince, ChangedSince };
   FolderItem item;
   Why why = Why::ChangedSince;
+  bool file = true;  // a regular file, a link followed; else a folder, a named pipe or the like
   QString linkTarget;  // where it leads, when it is a link; empty otherwise
 };
 

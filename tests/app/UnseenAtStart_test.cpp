@@ -184,13 +184,16 @@ TEST_F(UnseenAtStartTest, APalettesFileThatCannotBeReadAtStartIsNeverWrittenOver
       const QString unread = changed ? data() + "/" + kept().value(0) : state();
       EXPECT_TRUE(c.asLeft ? c.asLeft(unread) : readFile(unread) == palettes);
       EXPECT_EQ(QFileInfo(unread).isSymLink(), c.linked);
+      struct stat left {};
+      const bool aFile = ::lstat(QFile::encodeName(unread).constData(), &left) == 0 && S_ISREG(left.st_mode);
       const QString told =
           c.linked ? "Tavelin could not read the palettes file at " + state() + ", a link to " + synced +
                          ", when it started. Tavelin has kept the link unchanged as " + unread +
                          ".\n\nTavelin has saved the palettes in a new file at " + state() +
                          ", in the link's place; the file the link leads to is left as it was."
                    : "Tavelin could not read the palettes file at " + state() +
-                         " when it started. Tavelin has kept that file unchanged as " + unread +
+                         " when it started. Tavelin has kept " + (aFile ? "that file" : "what stood there") +
+                         " unchanged as " + unread +
                          ".\n\nTavelin has saved the palettes in a new file at " + state() + ".";
       EXPECT_EQ(messages, changed ? QStringList{told} : QStringList{});
       struct stat st {};
@@ -739,6 +742,25 @@ TEST_F(UnseenAtStartTest, TheSaveKeepsTheModeAndOwnerWhereTheSystemAllows) {
       EXPECT_EQ(st.st_gid, 4322u);
     }
   }
+  // The file read was replaced by other means since, with another mode: the save sets that aside,
+  // and the new file takes the mode and owner of the file read.
+  freshRun(true);
+  writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
+  const QByteArray file = QFile::encodeName(state());
+  ASSERT_EQ(::chmod(file.constData(), 0400), 0);
+  ASSERT_TRUE(!root || ::chown(file.constData(), 4321, 4322) == 0);
+  App::current().Event_Open();
+  ASSERT_TRUE(QFile::remove(state()));
+  writeFile(state(), "another's");
+  ASSERT_EQ(::chmod(file.constData(), 0666), 0);
+  KM::paletteContentChange = true;
+  EXPECT_NO_THROW(save());
+  ASSERT_EQ(kept().size(), 1);
+  EXPECT_EQ(readFile(data() + "/" + kept()[0]), "another's");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(st.st_uid, root ? 4321u : ::geteuid());
 }
 
 // A save stopped at any step while it sets aside a file it had not read: the next start finds

@@ -394,8 +394,12 @@ TEST_F(StateFileTest, LinkedFileThatCannotBeReadIsCopiedAndTheLinkStays) {
     EXPECT_EQ(readFile(copy), cut);
     EXPECT_EQ(messages, QStringList{"The palettes file could not be read, so Tavelin starts with a new first "
                                     "palette.\n\n" + statePath() + " is a link to " + target + ", and stays as it "
-                                    "is. The unreadable file it leads to is copied unchanged as:\n" + copy});
+                                    "is. The unreadable file it leads to is copied unchanged as:\n" + copy +
+                                    "\n\nTavelin writes nothing there unless you change the palettes in this run."});
     ASSERT_EQ(KM::DP.size(), 1u);
+    // Nothing changed, nothing written: a blank first palette never reaches the synced folder.
+    EXPECT_FALSE(KM::paletteContentChange);
+    EXPECT_TRUE(StateFilePlace::unreadAtStart());
     KM::ActivatePalette(KM::idxCP);
 
     if (syncedSince) writeFile(target, whole);
