@@ -11,7 +11,7 @@
 #include "common/ErrorGuard.h"
 #include "common/FileTools.h"
 #include "common/QuitRequest.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "help/HelpData.h"
 #include "manage/PaletteDeletion.h"
 #include "moves/MoveRecord.h"

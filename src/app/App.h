@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 #include "moves/MoveRecovery.h"
 #include "platform/InstanceLock.h"
 

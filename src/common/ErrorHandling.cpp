@@ -7,8 +7,8 @@
 #include <typeinfo>
 
 #include "common/ErrorGuard.h"
-#include "common/RuntimeException.h"
 #include "common/winReportError.h"
+#include "files/RuntimeException.h"
 #include "platform/Dialogs.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <string>
 
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 
 // The file operations the whole program shares. None returns an error code: expected
 // problems are shown to the user, runtime errors go to the exception report, and callers
@@ -25,14 +25,6 @@ bool rbHasExtension(const QString& name);
 // and after the report when it cannot be read or is not valid UTF-8.
 QString rsStringFile(const FolderItem& file);
 
-// A regular file's bytes (following a link), read whole through one opening, with their
-// version (EntryTree::versionOf). Raises IOException when it is no regular file, and when it
-// cannot be opened or read: what it holds is then unknown.
-struct WholeFile {
-  QByteArray bytes;
-  std::string version;
-};
-WholeFile readWholeFile(const FolderItem& file);
 // The bytes of the file as its text, as rsStringFile reads it; the empty text after
 // rsStringFile's report when they are not valid UTF-8.
 QString rsStringOfBytes(const QByteArray& bytes, const FolderItem& file);

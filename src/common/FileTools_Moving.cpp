@@ -1,7 +1,7 @@
 #include "common/ErrorGuard.h"
 #include "common/FileTools.h"
 #include "common/RtrnBoolean.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "platform/Dialogs.h"
 #include "platform/UserFolders.h"
 

@@ -6,10 +6,11 @@
 #include <array>
 
 #include "app/App.h"
-#include "common/EntryTree.h"
 #include "common/ErrorGuard.h"
 #include "common/FileTools.h"
-#include "common/RuntimeException.h"
+#include "files/EntryTree.h"
+#include "files/RuntimeException.h"
+#include "files/WholeFile.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -103,11 +104,6 @@ QString rsStringFile(const FolderItem& file) {
 
 QString rsStringOfBytes(const QByteArray& bytes, const FolderItem& file) {
   return guarded(at("rsStringFile"), [&] { return textOf(bytes, file); });
-}
-
-WholeFile readWholeFile(const FolderItem& file) {
-  const std::string bytes = EntryTree::readRegularFile(file.fsPath());
-  return WholeFile{QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), EntryTree::versionOfBytes(bytes)};
 }
 
 void StringToFileItem(const QString& content, const QString& fileName, const FolderItem& folder) {

@@ -3,12 +3,12 @@
 #include <QImageReader>
 #include <algorithm>
 
-#include "common/EntryTree.h"
 #include "common/FileTools.h"
 #include "common/PictureSource.h"
 #include "common/PictureStreamEnd.h"
-#include "common/RuntimeException.h"
 #include "common/StringUtils.h"
+#include "files/EntryTree.h"
+#include "files/RuntimeException.h"
 
 namespace {
 

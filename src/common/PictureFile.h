@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 
 // The one way the program reads picture files, each opened as a PictureSource. A picture is
 // decoded no larger than it is used, so no folder content can exhaust memory.

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <cerrno>
 
-#include "common/EntryTree.h"
+#include "files/EntryTree.h"
 
 namespace {
 

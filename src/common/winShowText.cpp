@@ -6,7 +6,7 @@
 #include "common/Anchors.h"
 #include "common/ErrorGuard.h"
 #include "common/GoldenRatioFit.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "store/KM.h"
 
 namespace {

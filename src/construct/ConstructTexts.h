@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "common/ReportLocation.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "store/KM.h"
 
 // What the Grid Construct window's files share: what it shows, where its handlers report,

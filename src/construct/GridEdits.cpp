@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/PictureFile.h"
-#include "common/RuntimeException.h"
 #include "common/StringUtils.h"
 #include "common/TextCleanup.h"
 #include "construct/GridColours.h"
+#include "files/RuntimeException.h"
 #include "store/KM.h"
 
 namespace GridEdits {

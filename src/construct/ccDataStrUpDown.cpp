@@ -1,8 +1,8 @@
 #include "construct/ccDataStrUpDown.h"
 
 #include "common/ErrorGuard.h"
-#include "common/RuntimeException.h"
 #include "common/TextColour.h"
+#include "files/RuntimeException.h"
 
 namespace {
 const UpDownPicker::Layout kLayout{{170, 40}, {10, 10, 95, 20}, {110, 9, 30, 22}, {140, 7}};

@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "common/Fonts.h"
 #include "common/Controls.h"
+#include "common/Fonts.h"
 #include "common/HelpButton.h"
 #include "common/TextColour.h"
 #include "common/TitleField.h"

@@ -1,12 +1,12 @@
 // Editing one button of the Grid Construct window: Idle (no button chosen), Chosen (loaded,
 // unchanged) and Pending (changed; OK enabled, Done disabled).
 #include "common/ErrorGuard.h"
-#include "common/RuntimeException.h"
 #include "common/TextColour.h"
 #include "construct/ConstructTexts.h"
 #include "construct/GridColours.h"
 #include "construct/GridEdits.h"
 #include "construct/winConstruct.h"
+#include "files/RuntimeException.h"
 #include "store/KM.h"
 
 using namespace ConstructTexts;

@@ -7,7 +7,6 @@
 #include "common/FileTools.h"
 #include "common/GeneralMethods.h"
 #include "common/PictureFile.h"
-#include "common/RuntimeException.h"
 #include "common/StringUtils.h"
 #include "common/TextColour.h"
 #include "common/TypingLimit.h"
@@ -15,6 +14,7 @@
 #include "construct/GridColours.h"
 #include "construct/GridEdits.h"
 #include "construct/winConstruct.h"
+#include "files/RuntimeException.h"
 #include "help/HelpData.h"
 #include "store/KM.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "common/ErrorGuard.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "help/winHelp.h"
 
 namespace HelpData {

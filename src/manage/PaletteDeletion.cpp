@@ -1,10 +1,10 @@
 #include "manage/PaletteDeletion.h"
 
 #include "app/App.h"
-#include "common/EntryTree.h"
 #include "common/RtrnDateString.h"
-#include "common/RuntimeException.h"
 #include "common/winOKCancel.h"
+#include "files/EntryTree.h"
+#include "files/RuntimeException.h"
 #include "moves/EntryMove.h"
 #include "moves/MoveRecord.h"
 #include "platform/Dialogs.h"

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 #include "moves/MoveRecovery.h"
 
 // Deleting the current palette. Its pictures are kept on the Desktop; its slot stays in the

@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 
 class QPainter;
 

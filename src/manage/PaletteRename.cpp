@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "common/RuntimeException.h"
 #include "common/TextCleanup.h"
+#include "files/RuntimeException.h"
 #include "store/KM.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "common/EntryTree.h"
-#include "common/RuntimeException.h"
+#include "files/EntryTree.h"
+#include "files/RuntimeException.h"
 #include "moves/MoveRecord.h"
 
 namespace EntryMove {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 
 // Moving and copying one directory entry, a file, a folder with everything in it, or a
 // symbolic link as the link itself, so that each step completes or changes nothing:

@@ -14,7 +14,7 @@
 #include <system_error>
 #include <variant>
 
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "platform/UserFolders.h"
 
 namespace MoveRecord {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/EntryTree.h"
+#include "files/EntryTree.h"
 
 // The records of the moves, copies and saves in progress, kept in a folder of the data folder,
 // so that the next start can finish or undo one that a kill or a power cut stopped half way.

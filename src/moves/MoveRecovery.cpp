@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "common/EntryTree.h"
-#include "common/RuntimeException.h"
+#include "files/EntryTree.h"
+#include "files/RuntimeException.h"
 #include "moves/EntryMove.h"
 #include "moves/MoveRecord.h"
 

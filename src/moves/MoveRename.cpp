@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "common/ErrorGuard.h"
-#include "common/RuntimeException.h"
 #include "common/TextCleanup.h"
+#include "files/RuntimeException.h"
 #include "moves/EntryMove.h"
 #include "moves/MoveRecord.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 
 // The FileTools move that sends an item to the Desktop, or a folder there, as a picture that
 // breaks the rules or one the user removes.

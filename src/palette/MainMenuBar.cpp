@@ -14,7 +14,7 @@
 
 #include "common/ErrorGuard.h"
 #include "common/QuitRequest.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "common/DisplayText.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "palette/MainMenuBar.h"
 #include "store/KM.h"
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 
 // The program's one way out to Keyboard Maestro: the bundle's script, given the palette's
 // Name/ID and the button's two-digit number.

@@ -4,8 +4,8 @@
 #include <QString>
 #include <vector>
 
-#include "common/FolderItem.h"
 #include "common/PictureFile.h"
+#include "files/FolderItem.h"
 
 // What makes a file of a palette picture folder a button picture: a name that begins with
 // the two-digit button number, and a whole picture of about 64 pixels each way.

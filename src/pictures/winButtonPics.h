@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QSet>
 
-#include "common/FolderItem.h"
 #include "common/ModalSeam.h"
 #include "common/QuitRequest.h"
+#include "files/FolderItem.h"
 #include "palette/winMain.h"
 #include "pictures/PictureCanvas.h"
 

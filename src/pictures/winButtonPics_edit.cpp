@@ -3,7 +3,7 @@
 
 #include "common/ErrorGuard.h"
 #include "common/FileTypes.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "moves/EntryMove.h"
 #include "moves/MoveRecord.h"
 #include "moves/MoveRename.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 
 class QWidget;
 

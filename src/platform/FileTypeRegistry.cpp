@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 
 QStringList FileType::extensionList() const {
   QStringList out;

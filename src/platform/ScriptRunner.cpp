@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "platform/StandardError.h"
 
 namespace ScriptRunner {

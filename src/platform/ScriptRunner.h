@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 
 // Runs the script file of the application bundle with a list of texts. On macOS the script
 // is a compiled AppleScript run through osascript; elsewhere it is run directly. The texts

@@ -5,9 +5,9 @@
 #include <QList>
 #include <QStandardPaths>
 
-#include "common/EntryTree.h"
-#include "common/FileTools.h"
-#include "common/RuntimeException.h"
+#include "files/EntryTree.h"
+#include "files/RuntimeException.h"
+#include "files/WholeFile.h"
 
 namespace UserFolders {
 
@@ -35,7 +35,7 @@ std::optional<QByteArray> configuredFolder(const QByteArray& key) {
   if (config.isEmpty()) config = qgetenv("HOME") + "/.config";
   const FolderItem file(QFile::decodeName(config + "/user-dirs.dirs"));
   if (!file.entryStands()) return std::nullopt;
-  const QByteArray bytes = FileTools::readWholeFile(file).bytes;
+  const QByteArray bytes = readWholeFile(file).bytes;
   std::optional<QByteArray> value;
   const QByteArray start = "XDG_" + key + "_DIR=";
   for (QByteArray line : bytes.split('\n')) {

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <optional>
 
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 
 // The user's special folders, read from the environment at each call so a test HOME applies.
 namespace UserFolders {

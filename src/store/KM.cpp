@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "common/ErrorGuard.h"
-#include "common/RuntimeException.h"
 #include "common/StringUtils.h"
+#include "files/RuntimeException.h"
 #include "store/StoreDetail.h"
 
 namespace {

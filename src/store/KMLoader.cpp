@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "app/BundleInfo.h"
 #include "common/ErrorGuard.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "moves/EntryMove.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"

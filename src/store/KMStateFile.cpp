@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/ErrorGuard.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "store/KM.h"
 #include "store/StoreDetail.h"
 

@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "common/EntryTree.h"
 #include "common/FileTools.h"
 #include "common/RtrnDateString.h"
-#include "common/RuntimeException.h"
+#include "files/EntryTree.h"
+#include "files/RuntimeException.h"
+#include "files/WholeFile.h"
 #include "moves/MoveRecord.h"
 
 namespace StateFilePlace {
@@ -79,7 +80,7 @@ QString kindOf(mode_t mode) {
 struct Found {
   Look::What what = Look::What::Absent;
   bool link = false;
-  FileTools::WholeFile whole;
+  WholeFile whole;
   mode_t kind = 0;  // NotAFile: the kind of entry there, a link followed
   struct stat st {};  // the entry there, a link followed
 };
@@ -92,7 +93,7 @@ Found found(const FolderItem& file) {
       throw IOException(kLinkAway.arg(file.path(), linkTarget(file), EntryTree::reason(e)), e);
   }
   if (!S_ISREG(st->st_mode)) return {Look::What::NotAFile, link, {}, st->st_mode, *st};
-  return {Look::What::Read, link, FileTools::readWholeFile(file), 0, *st};
+  return {Look::What::Read, link, readWholeFile(file), 0, *st};
 }
 
 // "… is a named pipe, not a file.", through the link where the item is one.

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 
 // What this run saw at the state file's place, so that a save replaces only the file this run
 // read: only "no entry there at all" is a first run, and a file that could not be read, or

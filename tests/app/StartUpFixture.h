@@ -6,7 +6,7 @@
 
 #include "app/App.h"
 #include "app/BundleInfo.h"
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 #include "help/HelpData.h"
 #include "moves/EntryMove.h"
 #include "platform/UserFolders.h"

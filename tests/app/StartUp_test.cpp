@@ -18,7 +18,7 @@
 #include "app/BundleInfo.h"
 #include "app/StartUpFixture.h"
 #include "common/FileTools.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "help/HelpData.h"
 #include "manage/PaletteDeletion.h"
 #include "moves/MoveRecord.h"

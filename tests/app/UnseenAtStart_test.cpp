@@ -13,7 +13,7 @@
 
 #include "app/StartUpFixture.h"
 #include "common/ModalSeam.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "manage/PaletteDeletion.h"
 #include "moves/MoveRecord.h"
 #include "moves/MoveRecovery.h"

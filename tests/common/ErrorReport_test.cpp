@@ -5,8 +5,8 @@
 
 #include "common/ErrorGuard.h"
 #include "common/ModalSeam.h"
-#include "common/RuntimeException.h"
 #include "common/winReportError.h"
+#include "files/RuntimeException.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 
 #include "common/FileTypes.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "support/TestEnvironment.h"
 
 namespace {

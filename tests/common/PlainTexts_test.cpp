@@ -6,8 +6,8 @@
 #include "common/ErrorHandling.h"
 #include "common/GeneralMethods.h"
 #include "common/ModalSeam.h"
-#include "common/RuntimeException.h"
 #include "common/winReportError.h"
+#include "files/RuntimeException.h"
 #include "platform/Dialogs.h"
 #include "support/TestEnvironment.h"
 

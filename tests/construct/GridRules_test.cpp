@@ -1,6 +1,6 @@
-#include "common/RuntimeException.h"
 #include "construct/GridColours.h"
 #include "construct/GridEdits.h"
+#include "files/RuntimeException.h"
 #include "store/StoreFixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "common/ModalSeam.h"
 #include "common/winOKCancel.h"
 #include "help/HelpData.h"
-#include "platform/Clock.h"
 #include "manage/WindowDriving.h"
+#include "platform/Clock.h"
 #include "store/StoreFixture.h"
 
 // Six palettes, P05 "Rubus" current (titled "My Palette"), P00 "Original"; a data folder

@@ -1,4 +1,4 @@
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "manage/PaletteCreation.h"
 #include "store/StoreFixture.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "ManageFixture.h"
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "manage/PaletteDeletion.h"
 #include "platform/UserFolders.h"
 #include "support/MoveFaults.h"

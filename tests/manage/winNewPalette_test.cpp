@@ -1,9 +1,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "WindowDriving.h"
 #include "help/HelpData.h"
 #include "manage/winNewPalette.h"
-#include "WindowDriving.h"
 #include "store/StoreFixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "WindowDriving.h"
 #include "help/HelpData.h"
 #include "manage/winSwitchPalette.h"
-#include "WindowDriving.h"
 #include "store/StoreFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "moves/EntryMove.h"
 #include "support/MoveFaults.h"
 #include "support/TestEnvironment.h"

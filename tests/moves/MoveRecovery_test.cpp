@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "common/EntryTree.h"
 #include "common/FileTools.h"
-#include "common/RuntimeException.h"
+#include "files/EntryTree.h"
+#include "files/RuntimeException.h"
 #include "manage/PaletteDeletion.h"
 #include "moves/EntryMove.h"
 #include "moves/MoveRecord.h"

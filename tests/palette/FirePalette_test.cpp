@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "palette/x_FirePalette.h"
 #include "platform/ScriptRunner.h"
 #include "support/TestEnvironment.h"

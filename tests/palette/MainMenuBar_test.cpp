@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "common/RuntimeException.h"
 #include "common/winReportError.h"
+#include "files/RuntimeException.h"
 #include "help/winHelp.h"
 #include "palette/MainMenuBar.h"
 #include "support/TestEnvironment.h"

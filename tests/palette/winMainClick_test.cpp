@@ -3,9 +3,9 @@
 #include <QFontMetrics>
 #include <QTest>
 
-#include "common/RuntimeException.h"
-#include "common/winShowText.h"
 #include "common/winReportError.h"
+#include "common/winShowText.h"
+#include "files/RuntimeException.h"
 #include "palette/PaletteFixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "common/ErrorGuard.h"
 #include "common/ModalSeam.h"
-#include "common/RuntimeException.h"
 #include "common/winReportError.h"
-#include "palette/PaletteFixture.h"
+#include "files/RuntimeException.h"
 #include "moves/MoveRecord.h"
+#include "palette/PaletteFixture.h"
 #include "store/StateFilePlace.h"
 #include "support/MoveFaults.h"
 

@@ -2,7 +2,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "palette/PaletteFixture.h"
 
 using PaletteKeysTest = PaletteWindowTest;

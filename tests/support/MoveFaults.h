@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "common/EntryTree.h"
+#include "files/EntryTree.h"
 
 // Thrown by a fault, it stands for the end of the process: nothing after it runs, and
 // nothing of the program catches it.

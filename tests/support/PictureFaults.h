@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/EntryTree.h"
+#include "files/EntryTree.h"
 #include "support/TestEnvironment.h"
 
 // A picture file that cannot be read, as on a flaky disk or network folder: its open fails

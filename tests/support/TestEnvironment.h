@@ -7,7 +7,7 @@
 #include <memory>
 #include <ostream>
 
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 
 // Failed comparisons of texts show the texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

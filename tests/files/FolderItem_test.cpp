@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 #include "moves/EntryMove.h"
 #include "support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "common/RuntimeException.h"
+#include "files/RuntimeException.h"
 
 RuntimeException::RuntimeException(const QString& message, qint64 errorNumber)
     : std::runtime_error(message.toStdString()), message_(message), number_(errorNumber) {}

@@ -1,4 +1,4 @@
-#include "common/EntryTree.h"
+#include "files/EntryTree.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,8 +13,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "common/FolderItem.h"
-#include "common/RuntimeException.h"
+#include "files/FolderItem.h"
+#include "files/RuntimeException.h"
 
 namespace EntryTree {
 

@@ -1,4 +1,4 @@
-#include "common/FolderItem.h"
+#include "files/FolderItem.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/EntryTree.h"
-#include "common/RuntimeException.h"
+#include "files/EntryTree.h"
+#include "files/RuntimeException.h"
 
 FolderItem::FolderItem(const QString& path)
     : path_(path.isEmpty() ? QString() : QDir::cleanPath(QDir(path).absolutePath())) {}
