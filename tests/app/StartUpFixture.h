@@ -8,6 +8,7 @@
 #include "app/BundleInfo.h"
 #include "files/FolderItem.h"
 #include "help/HelpData.h"
+#include "manage/PaletteDeletion.h"
 #include "moves/EntryMove.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"
@@ -74,6 +75,23 @@ class StartUpTest : public TavelinTest {
     });
     EXPECT_THROW(EntryMove::tryMoveInto(FolderItem(folder), FolderItem(homePath() + "/Desktop/DeletedPalettePictures"), "P01"),
                  Killed);
+  }
+
+  // A Delete Palette of P01 ("Work", its face picture of these bytes) that went through, or that
+  // the fault stopped, and a kill before the save.
+  void deletedThenKilled(const EntryTree::Fault& fault = {}, const QByteArray& face = "face") {
+    writeFile(data() + "/PreserveState.txt", stateFileText({"Original", "Work"}).toUtf8());
+    writeFile(data() + "/ButtonPictures/P01/05Face.png", face);
+    writeFile(data() + "/ButtonPictures/P01/07Mail.png", "mail");
+    App::current().Event_Open();
+    KM::ActivatePalette(1);
+    ScopedMoveFault scoped(fault);
+    try {
+      PaletteDeletion::clearPictureFolder(App::current().appSupportFolder, FolderItem(homePath() + "/Desktop"), "P01",
+                                          "Work");
+      PaletteDeletion::freeSlot(1);
+    } catch (const Killed&) {
+    }
   }
 
   // What every completed start-up leaves, whatever the folders were.

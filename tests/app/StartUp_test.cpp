@@ -515,17 +515,7 @@ TEST_F(StartUpTest, ADeletionIsToldOnlyWhatTheFoldersShow) {
   const auto deleteKilled = [&](const EntryTree::Fault& fault) {
     freshRun(true);
     QDir(homePath() + "/Desktop").removeRecursively();
-    writeFile(data() + "/PreserveState.txt", stateFileText({"Original", "Work"}).toUtf8());
-    writeFile(folder + "/05Face.png", QByteArray(200000, 'p'));
-    writeFile(folder + "/07Mail.png", "mail");
-    App::current().Event_Open();
-    ScopedMoveFault scoped(fault);
-    try {
-      PaletteDeletion::clearPictureFolder(App::current().appSupportFolder, FolderItem(homePath() + "/Desktop"), "P01",
-                                          "Work");
-      PaletteDeletion::freeSlot(1);
-    } catch (const Killed&) {
-    }
+    deletedThenKilled(fault, QByteArray(200000, 'p'));
   };
   {
     SCOPED_TRACE("DeletedPalettePictures removed after the copy had its name");

@@ -70,21 +70,6 @@ class UnseenAtStartTest : public StartUpTest {
     const FolderItem file = App::current().appSupportFolder.child(KM::stateFileName);
     return StateFilePlace::save(file, text.value_or(QString())).item;
   }
-  // A Delete Palette of P01 that went through, or that the fault stopped, and a kill before the save.
-  void deletedThenKilled(const EntryTree::Fault& fault = {}) {
-    writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
-    writeFile(data() + "/ButtonPictures/P01/05Face.png", "face");
-    writeFile(data() + "/ButtonPictures/P01/07Mail.png", "mail");
-    App::current().Event_Open();
-    KM::ActivatePalette(1);
-    ScopedMoveFault scoped(fault);
-    try {
-      PaletteDeletion::clearPictureFolder(App::current().appSupportFolder, FolderItem(homePath() + "/Desktop"), "P01",
-                                          "Work");
-      PaletteDeletion::freeSlot(1);
-    } catch (const Killed&) {
-    }
-  }
 };
 
 }  // namespace
