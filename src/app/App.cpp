@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <QDialog>
 #include <QFontDatabase>
 #include <QTimer>
 #include <QWidget>
@@ -161,7 +162,20 @@ void App::QuitLikeTheMenu() {
   quit();
 }
 
+void App::setAskingAfterFailedSave(bool asking) {
+  askingAfterFailedSave_ = asking;
+  if (asking) endWithoutSaving_ = false;
+}
+
 void App::QuitOnSignal() {
+  if (askingAfterFailedSave_) {
+    endWithoutSaving_ = true;
+    // That box has no Escape button, so a close would be refused: it is ended as answered,
+    // with any report raised above it.
+    for (QWidget* window : topLevelWidgets())
+      if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) dialog->done(QDialog::Rejected);
+    return;
+  }
   quittingOnSignal_ = true;
   QuitLikeTheMenu();
   // A failed save that the user chose to keep open for goes on as any run.

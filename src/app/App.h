@@ -53,6 +53,12 @@ class App : public QApplication {
   void QuitOnSignal();
   // Whether the quit under way is a termination signal's.
   bool quittingOnSignal() const { return quittingOnSignal_; }
+  // Set by the palette window while the box after a failed save waits for an answer. A
+  // termination signal then answers it as Quit Without Saving does: the save has just failed,
+  // and nobody may be there to answer before the system ends the program outright.
+  void setAskingAfterFailedSave(bool asking);
+  // A termination signal came while that box waited.
+  bool endWithoutSaving() const { return endWithoutSaving_; }
 
   // Whether the data folder stands now as a folder, through a link included. One that cannot be
   // reached at start (a link to a drive that is not mounted, say) is told once, by the store's
@@ -91,6 +97,8 @@ class App : public QApplication {
   InstanceLock dataFolderLock_;
   bool holdsDataFolder_ = false;
   bool quittingOnSignal_ = false;
+  bool askingAfterFailedSave_ = false;
+  bool endWithoutSaving_ = false;
   MoveRecovery::Outcome recovered_;
   int startExitCode_ = 0;
 };

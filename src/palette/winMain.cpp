@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "app/App.h"
 #include "common/Controls.h"
@@ -194,6 +195,42 @@ QString keptAtSave(const StateFilePlace::Kept& kept, const FolderItem& file) {
   }
   return why + (link ? kKeptLink : kept.file ? kKeptFile : kKeptEntry).arg(kept.item.path()) +
          (link ? kSavedNewFileForLink : kSavedNewFile).arg(file.path());
+}
+
+// Why a save failed, as the user is told it.
+struct SaveFailure {
+  QString file;
+  QString reason;
+  QString advice;
+};
+
+// Saves the palettes; what failed, where it did. At a signal nobody may be there to answer: what
+// was kept aside is told at the next start.
+std::optional<SaveFailure> savePalettes(bool signalled) {
+  const FolderItem folder = App::current().appSupportFolder;
+  const FolderItem file = folder.isNull() ? FolderItem() : folder.child(KM::stateFileName);
+  SaveFailure failure{file.isNull() ? KM::stateFileName : file.path(), kNoDataFolder, kNotInThisRun};
+  if (!file.isNull()) {
+    // A state text that could not be built is never written over the stored one.
+    const std::optional<QString> text = KM::JSON_CreateData();
+    if (!text || text->isEmpty()) {
+      failure.reason = kNoStateText;
+    } else {
+      try {
+        const StateFilePlace::Kept kept = StateFilePlace::save(file, *text, signalled);
+        if (!kept.item.isNull()) {
+          SystemLog::write(kKeptAtSaveLogLine.arg(file.path(), kept.item.path()));
+          if (!signalled) Dialogs::messageBox(keptAtSave(kept, file));
+        }
+        return std::nullopt;
+      } catch (const RuntimeException& error) {
+        failure.reason = error.message();
+        failure.advice = adviceAfterFailedSave(error.errorNumber(), file);
+      }
+    }
+  }
+  SystemLog::write(kSaveFailedLogLine.arg(failure.reason));
+  return failure;
 }
 
 QLabel* stripLabel(QWidget* parent, const QString& text, const QFont& font, const QColor& colour) {
@@ -527,39 +564,21 @@ bool winMain::saveStateOrAsk() {
   // A palettes file that could not be read at start is not set aside for a moved window alone.
   if (!KM::paletteContentChange && !KM::paletteActiveChange && StateFilePlace::unreadAtStart()) return true;
   KM::SavePaletteToDP();
-  const FolderItem folder = App::current().appSupportFolder;
-  const FolderItem file = folder.isNull() ? FolderItem() : folder.child(KM::stateFileName);
-  QString reason = kNoDataFolder;
-  QString advice = kNotInThisRun;
-  if (!file.isNull()) {
-    // A state text that could not be built is never written over the stored one.
-    const std::optional<QString> text = KM::JSON_CreateData();
-    if (!text || text->isEmpty()) {
-      reason = kNoStateText;
-    } else {
-      // At a termination signal (a logout) nobody may be there to answer: what was kept aside
-      // is told at the next start.
-      const bool signalled = App::current().quittingOnSignal();
-      try {
-        const StateFilePlace::Kept kept = StateFilePlace::save(file, *text, signalled);
-        if (!kept.item.isNull()) {
-          SystemLog::write(kKeptAtSaveLogLine.arg(file.path(), kept.item.path()));
-          if (!signalled) Dialogs::messageBox(keptAtSave(kept, file));
-        }
-        return true;
-      } catch (const RuntimeException& error) {
-        reason = error.message();
-        advice = adviceAfterFailedSave(error.errorNumber(), file);
-      }
-    }
-  }
-  SystemLog::write(kSaveFailedLogLine.arg(reason));
+  App& app = App::current();
+  const std::optional<SaveFailure> failure = savePalettes(app.quittingOnSignal());
+  if (!failure) return true;
   // The report windows close with everything else, so the user is asked here, before
   // anything is lost; keeping the program open is the default.
-  const qint64 answer = GeneralMethods::MesDlg(kSaveFailed.arg(file.isNull() ? KM::stateFileName : file.path(),
-                                                               EntryTree::asSentence(reason)),
-                                               advice + kQuitLoses, kKeepOpen, false, kQuitWithoutSaving);
-  return answer == 2;
+  app.setAskingAfterFailedSave(true);
+  const qint64 answer = GeneralMethods::MesDlg(kSaveFailed.arg(failure->file, EntryTree::asSentence(failure->reason)),
+                                               failure->advice + kQuitLoses, kKeepOpen, false, kQuitWithoutSaving);
+  app.setAskingAfterFailedSave(false);
+  if (answer == 2) return true;
+  if (!app.endWithoutSaving()) return false;
+  // The system asks to end while the question waits: one more try, since the cause may have
+  // been put right meanwhile, and the end whatever it gives.
+  savePalettes(true);
+  return true;
 }
 
 void winMain::closeEvent(QCloseEvent* event) {

@@ -118,6 +118,27 @@ TEST_F(TerminationSignalsTest, TerminationSavesAsQuitDoes) {
   }
 }
 
+// A logout whose save fails asks what to do; a second request to end while the question waits
+// ends the program as Quit Without Saving does, writing nothing anywhere.
+TEST_F(TerminationSignalsTest, ASecondSignalWhileAFailedSaveAsksEndsWithoutSaving) {
+  RunningProgram program(homePath(), {});
+  ASSERT_TRUE(program.process().waitForStarted());
+  ASSERT_TRUE(appears(data() + "/ButtonPictures"));
+  QThread::msleep(200);
+  // The data folder's drive goes away: a link to a place that is not there stands in its place.
+  ASSERT_TRUE(QDir().rename(data(), homePath() + "/away"));
+  ASSERT_TRUE(QFile::link(homePath() + "/not mounted/data", data()));
+
+  program.signal(SIGTERM);
+  EXPECT_FALSE(program.process().waitForFinished(1500));
+  program.signal(SIGTERM);
+  ASSERT_TRUE(program.process().waitForFinished(20000));
+  EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.process().exitCode(), 0);
+  EXPECT_FALSE(QFileInfo::exists(homePath() + "/away/PreserveState.txt"));
+  EXPECT_FALSE(QFileInfo::exists(homePath() + "/not mounted"));
+}
+
 // A logout whose save keeps aside a file that appeared meanwhile waits for nobody: the program
 // ends, and the save's record stays for the next start to tell.
 TEST_F(TerminationSignalsTest, ASignalWhoseSaveKeepsAFileAsideEndsWithoutWaiting) {

@@ -222,6 +222,40 @@ TEST_F(PaletteCloseTest, ARecordThatCannotBeWrittenStopsOnlyASaveThatSetsAFileAs
   }
 }
 
+// A save at a termination signal that fails asks; a second signal while the box waits ends as Quit
+// Without Saving does (nobody may be there to answer), the file as it was. A later box is answered
+// by the user again.
+TEST_F(PaletteCloseTest, ASecondSignalWhileAFailedSaveAsksEndsWithoutSaving) {
+  KM::paletteActiveChange = true;
+  int asked = 0;
+  bool keepOpen = false;
+  ModalSeam::ScopedDriver<QMessageBox> answer([&](QMessageBox& box) {
+    ++asked;
+    if (!keepOpen) {
+      App::current().QuitOnSignal();
+      return;
+    }
+    for (QAbstractButton* b : box.buttons())
+      if (b->text() == "Keep Tavelin Open") b->click();
+  });
+  const ScopedMoveFault full([](EntryTree::Step step, const std::filesystem::path&, const std::filesystem::path&) {
+    return step == EntryTree::Step::Write ? ENOSPC : 0;
+  });
+  App::current().QuitOnSignal();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(readFile(stateFile()), kOldState);
+
+  window.reset();
+  open().show();
+  KM::paletteActiveChange = true;
+  keepOpen = true;
+  window->close();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(readFile(stateFile()), kOldState);
+}
+
 TEST_F(PaletteCloseTest, StateFileThatIsNoPlainFileIsNeverWrittenThrough) {
   // The state file's name given to a link to the user's own folder, after it was read.
   const QString documents = homePath() + "/Documents";
