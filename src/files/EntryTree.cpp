@@ -530,8 +530,10 @@ void replaceFile(const fs::path& file, const std::string& bytes, const Announce&
     if (e == 0 && handsOn && (handsOn->st_uid != ::geteuid() || handsOn->st_gid != ::getegid()) &&
         fault(Step::Mode, real, temp) == 0)
       (void)::fchown(out.get(), handsOn->st_uid, handsOn->st_gid);
+    // The permission bits only: set-user-ID, set-group-ID or sticky bits on the palettes file are
+    // no part of what the user keeps there.
     struct stat made {};
-    const mode_t mode = handsOn ? handsOn->st_mode & 07777 : ::fstat(out.get(), &made) == 0 ? made.st_mode & 07777 : 0;
+    const mode_t mode = handsOn ? handsOn->st_mode & 0777 : ::fstat(out.get(), &made) == 0 ? made.st_mode & 0777 : 0;
     // Its owner may always read and write it.
     if (e == 0 && (handsOn || (mode & 0600) != 0600) && fault(Step::Mode, real, temp) == 0)
       (void)::fchmod(out.get(), mode | S_IRUSR | S_IWUSR);
