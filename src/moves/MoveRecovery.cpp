@@ -132,6 +132,7 @@ const std::string kPicturesFolder = "ButtonPictures";
 const std::string kDeletedFolder = "DeletedPalettePictures";
 const std::string kStateFile = "PreserveState.txt";
 const std::string kAsReadPrefix = "PreserveState-as-read-";
+const std::string kUnreadablePrefix = "PreserveState-unreadable-";
 const std::string kKeptPrefix = "PreserveState-kept-";
 
 struct Relink {
@@ -329,7 +330,9 @@ std::optional<fs::path> outOfPlace(const Facts& f, const fs::path& data) {
     if (!f.aims.empty()) return f.aims.front();
   } else if (f.kind == "copy") {
     const std::string name = f.to.filename().native();
-    const bool keptStateFile = f.to.parent_path() == data && name.starts_with(kAsReadPrefix) && name.ends_with(".txt");
+    const bool keptStateFile = f.to.parent_path() == data &&
+                               (name.starts_with(kAsReadPrefix) || name.starts_with(kUnreadablePrefix)) &&
+                               name.ends_with(".txt");
     if (!paletteFolder(f.to.parent_path()) && !keptStateFile) return f.to;
     if (!f.aims.empty()) return f.aims.front();
   } else {
