@@ -161,9 +161,9 @@ int removeEntry(const fs::path& p, bool folder);
 // Raises IOException, with the errno where there is one, the file then as it was; so does every
 // look at the place that fails, since what it would have shown is unknown.
 // With `keepAs`, the entry that stands at the file's place, a link as the link, is renamed to
-// that name beside it ("kept", with what identifies it) just before the new file takes the place.
-// An announcement that raises stops the replacement before the step it announces, the file then
-// as it was, and what was set aside back in its place.
+// that name beside it ("kept", with what identifies it) just before the new file takes the place,
+// and goes back where the new file does not take it. An announcement that raises stops the
+// replacement before the step it announces, the file then as it was.
 // What it sets aside hands on no mode or owner: the new file takes those of `read`, the file read
 // before, where given.
 void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce = {},
