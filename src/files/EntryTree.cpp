@@ -530,39 +530,31 @@ void replaceFile(const fs::path& file, const std::string& bytes, const Announce&
     if (e == 0 && handsOn && (handsOn->st_uid != ::geteuid() || handsOn->st_gid != ::getegid()) &&
         fault(Step::Mode, real, temp) == 0)
       (void)::fchown(out.get(), handsOn->st_uid, handsOn->st_gid);
+    // The permission bits only: set-user-ID, set-group-ID or sticky bits on the palettes file are
+    // no part of what the user keeps there.
     struct stat made {};
-    const mode_t mode = handsOn ? handsOn->st_mode & 07777 : ::fstat(out.get(), &made) == 0 ? made.st_mode & 07777 : 0;
+    const mode_t mode = handsOn ? handsOn->st_mode & 0777 : ::fstat(out.get(), &made) == 0 ? made.st_mode & 0777 : 0;
     // Its owner may always read and write it.
     if (e == 0 && (handsOn || (mode & 0600) != 0600) && fault(Step::Mode, real, temp) == 0)
       (void)::fchmod(out.get(), mode | S_IRUSR | S_IWUSR);
     if (e == 0 && ::fsync(out.get()) != 0) e = errno;
+    // The place was looked at just before: a plain rename gives the same result as one that refuses
+    // an existing name, also on a file system that has none.
+    const auto renamed = [](const fs::path& from, const fs::path& to) {
+      int r = fault(Step::Rename, from, to);
+      if (r == 0 && ::rename(from.c_str(), to.c_str()) != 0) r = errno;
+      return r;
+    };
     if (e == 0 && !keepAs.empty()) {
-      // What stands there goes aside under its new name first, whatever it is, a link as the
-      // link; the new file then takes the name only where it is free.
+      // What stands there goes aside under its new name first, whatever it is, a link as the link.
       const std::optional<Identity> kept = identityOf(file);
       if (kept && announce) announce("kept", {keepAs, fs::path(identityWord(*kept))});
-      if (kept) e = renameNoReplace(file, keepAs, announce);
-      // Where the new file does not take the place, what was set aside goes back, also where the
-      // record can no longer tell of it.
-      const auto putBack = [&] {
-        if (!kept || stands(file)) return;
-        renameNoReplace(keepAs, file, [&](const std::string& verb, const std::vector<fs::path>& paths) {
-          try {
-            if (announce) announce(verb, paths);
-          } catch (const IOException&) {
-          }
-        });
-      };
-      try {
-        if (e == 0) e = renameNoReplace(temp, real, announce);
-      } catch (const IOException&) {
-        putBack();
-        throw;
-      }
-      if (e != 0) putBack();
-    } else {
-      if (e == 0) e = fault(Step::Rename, temp, real);
-      if (e == 0 && ::rename(temp.c_str(), real.c_str()) != 0) e = errno;
+      if (kept) e = renamed(file, keepAs);
+      if (e == 0) e = renamed(temp, real);
+      // Where the new file does not take the place, what was set aside goes back.
+      if (e != 0 && kept && !stands(file)) (void)renamed(keepAs, file);
+    } else if (e == 0) {
+      e = renamed(temp, real);
     }
     if (e != 0) fail(QStringLiteral("Could not write %1: %2").arg(shown(real), reason(e)), e);
   } catch (const IOException&) {

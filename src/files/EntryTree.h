@@ -155,15 +155,15 @@ int removeEntry(const fs::path& p, bool folder);
 // Replaces the file (where it is a link, the file it leads to) by one holding the bytes, in one
 // step: the new file is made under a name of its own beside it, which `announce` is told first
 // ("temp", then "made" with what identifies it), written, flushed and renamed over the old one,
-// whose mode and owner it takes where the system allows (never those of an entry set aside), its
-// owner always allowed to read and write it; the folder is flushed after. Only a
-// regular file is replaced, never a folder, a device or a link to one. Raises IOException, with
-// the errno where there is one, the file then as it was; so does every look at the place that
-// fails, since what it would have shown is unknown.
+// whose permission bits (never set-ID or sticky bits) and owner it takes where the system allows
+// (never those of an entry set aside), its owner always allowed to read and write it; the folder
+// is flushed after. Only a regular file is replaced, never a folder, a device or a link to one.
+// Raises IOException, with the errno where there is one, the file then as it was; so does every
+// look at the place that fails, since what it would have shown is unknown.
 // With `keepAs`, the entry that stands at the file's place, a link as the link, is renamed to
-// that name beside it ("kept", with what identifies it) just before the new file takes the place.
-// An announcement that raises stops the replacement before the step it announces, the file then
-// as it was, and what was set aside back in its place.
+// that name beside it ("kept", with what identifies it) just before the new file takes the place,
+// and goes back where the new file does not take it. An announcement that raises stops the
+// replacement before the step it announces, the file then as it was.
 // What it sets aside hands on no mode or owner: the new file takes those of `read`, the file read
 // before, where given.
 void replaceFile(const fs::path& file, const std::string& bytes, const Announce& announce = {},

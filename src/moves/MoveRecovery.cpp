@@ -132,6 +132,7 @@ const std::string kPicturesFolder = "ButtonPictures";
 const std::string kDeletedFolder = "DeletedPalettePictures";
 const std::string kStateFile = "PreserveState.txt";
 const std::string kAsReadPrefix = "PreserveState-as-read-";
+const std::string kUnreadablePrefix = "PreserveState-unreadable-";
 const std::string kKeptPrefix = "PreserveState-kept-";
 
 struct Relink {
@@ -329,7 +330,9 @@ std::optional<fs::path> outOfPlace(const Facts& f, const fs::path& data) {
     if (!f.aims.empty()) return f.aims.front();
   } else if (f.kind == "copy") {
     const std::string name = f.to.filename().native();
-    const bool keptStateFile = f.to.parent_path() == data && name.starts_with(kAsReadPrefix) && name.ends_with(".txt");
+    const bool keptStateFile = f.to.parent_path() == data &&
+                               (name.starts_with(kAsReadPrefix) || name.starts_with(kUnreadablePrefix)) &&
+                               name.ends_with(".txt");
     if (!paletteFolder(f.to.parent_path()) && !keptStateFile) return f.to;
     if (!f.aims.empty()) return f.aims.front();
   } else {
@@ -372,7 +375,6 @@ std::vector<std::pair<fs::path, fs::path>> actedOn(const Facts& f, const fs::pat
 // folders, and a copy gives a second name only to what it made.
 std::optional<fs::path> strangeName(const Facts& f) {
   std::vector<fs::path> allowed{f.from, f.to};
-  if (f.kept) allowed.push_back(f.kept->first);
   allowed.insert(allowed.end(), f.aims.begin(), f.aims.end());
   allowed.insert(allowed.end(), f.asides.begin(), f.asides.end());
   allowed.insert(allowed.end(), f.temps.begin(), f.temps.end());
@@ -386,8 +388,6 @@ std::optional<fs::path> strangeName(const Facts& f) {
     if (!in(allowed, b)) return b;
     if (f.kind == "copy" && !in(f.temps, a)) return a;
     if (f.kind == "copy" && b != f.to && !in(f.aims, b)) return b;
-    // A save gives the file it set aside its new name, and its own file the state file's.
-    if (f.kind == "save" && !(a == f.from && f.kept && b == f.kept->first) && !(in(f.temps, a) && b == f.to)) return a;
     if (a == b) return a;
   }
   return std::nullopt;
@@ -501,9 +501,9 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
       target = w[0];
       f.across = f.placed = f.undo = false;
       f.copy.reset();
-    } else if (verb == "linked" && w.size() == 2) {
+    } else if (verb == "linked" && w.size() == 2 && f.kind != "save") {
       f.linked.emplace_back(w[0], w[1]);
-    } else if (verb == "placeholder" && w.size() == 1) {
+    } else if (verb == "placeholder" && w.size() == 1 && f.kind != "save") {
       f.placeholders.push_back(w[0]);
     } else if (verb == "kept" && w.size() == 2 && f.kind == "save" && identityFromWord(w[1].native())) {
       f.kept = {w[0], *identityFromWord(w[1].native())};
@@ -927,7 +927,7 @@ QStringList keptNews(const Facts& f) {
 // One that set aside a file it had not read gives it its place back, or, once its own file has
 // the place, says where that file is.
 Result saved(const Facts& f) {
-  Result r{{}, {}, false, settleRenames(f), Where::Moved};
+  Result r{{}, {}, false, false, Where::Moved};
   if (!f.temps.empty() && standsKnown(f.temps.back())) {
     const fs::path& temp = f.temps.back();
     if (!isCopy(f, temp) && (f.copy || !emptyAsMade(f, temp))) throw NotOurs{temp};

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/BundleInfo.h"
 #include "common/ErrorGuard.h"
+#include "files/EntryTree.h"
 #include "files/RuntimeException.h"
 #include "moves/EntryMove.h"
 #include "platform/UserFolders.h"
@@ -13,16 +14,20 @@
 namespace {
 
 const QString kKeptAside = QStringLiteral(
-    "The palettes file could not be read, so Tavelin starts with a new first palette.\n\n"
-    "The unreadable file is kept unchanged as:\n%1");
+    "The palettes file could not be loaded, so Tavelin starts with a new first palette.\n\n"
+    "The file is kept unchanged as:\n%1");
 const QString kNotKeptAside = QStringLiteral(
-    "The palettes file could not be read, so Tavelin starts with a new first palette.\n\n"
-    "The unreadable file could not be set aside and would be replaced when Tavelin quits. "
+    "The palettes file could not be loaded, so Tavelin starts with a new first palette.\n\n"
+    "The file could not be set aside and would be replaced when Tavelin quits. "
     "Copy it elsewhere now to keep it:\n%1");
 const QString kCopiedBehindLink = QStringLiteral(
-    "The palettes file could not be read, so Tavelin starts with a new first palette.\n\n"
-    "%1 is a link to %2, and stays as it is. The unreadable file it leads to is copied unchanged as:\n%3\n\n"
+    "The palettes file could not be loaded, so Tavelin starts with a new first palette.\n\n"
+    "%1 is a link to %2, and stays as it is. The file it leads to is kept unchanged in a copy:\n%3\n\n"
     "Tavelin writes nothing there unless you change the palettes in this run.");
+const QString kNotCopiedBehindLink = QStringLiteral(
+    "The palettes file could not be loaded, so Tavelin starts with a new first palette.\n\n"
+    "%1 is a link to %2, and stays as it is. The file it leads to could not be copied. Tavelin replaces it when it "
+    "quits only if you change the palettes in this run; copy it elsewhere now to keep it.");
 const QString kUnreadablePrefix = QStringLiteral("PreserveState-unreadable-");
 const QString kMoreCopied = QStringLiteral(
     "The palettes file holds more after its last palette. Tavelin reads the palettes and ignores the rest, "
@@ -59,14 +64,31 @@ FolderItem keepAside(const FolderItem& file) {
   return folder.child(name);
 }
 
+// A copy of the prefix beside the file that holds the very bytes of the source, a plain file; no
+// item where none does, or the folder cannot be looked through.
+FolderItem copyAlready(const FolderItem& source, const FolderItem& folder, const QString& prefix) {
+  try {
+    for (const QString& name : folder.childNames()) {
+      if (!name.startsWith(prefix) || !name.endsWith(QStringLiteral(".txt"))) continue;
+      const FolderItem copy = folder.child(name);
+      if (EntryTree::sameTree(source.fsPath(), copy.fsPath())) return copy;
+    }
+  } catch (const RuntimeException&) {
+  }
+  return {};
+}
+
 // Copies the file as read beside it, under a stamped name of the prefix; no item when the file
 // system refuses. A linked state file is copied from its target, since a copy of the link would
-// follow the next save.
+// follow the next save. One copy is enough: a file that stays as it was is not copied again at
+// every start.
 FolderItem keepCopy(const FolderItem& file, const QString& prefix) {
   const FolderItem folder = file.parent();
+  const FolderItem source(QFileInfo(file.path()).canonicalFilePath());
+  if (const FolderItem copy = copyAlready(source, folder, prefix); !copy.isNull()) return copy;
   const QString name = StateFilePlace::freeStampedName(folder, prefix);
   try {
-    EntryMove::copyInto(FolderItem(QFileInfo(file.path()).canonicalFilePath()), folder, name);
+    EntryMove::copyInto(source, folder, name);
   } catch (const RuntimeException&) {
     return {};
   }
@@ -131,7 +153,7 @@ void GetKM_DataFromDisk() {
       const QString target = QFileInfo(file.path()).symLinkTarget();
       paletteContentChange = false;
       StateFilePlace::noteNotLoaded();
-      Dialogs::messageBox(copy.isNull() ? kNotKeptAside.arg(target)
+      Dialogs::messageBox(copy.isNull() ? kNotCopiedBehindLink.arg(file.path(), target)
                                         : kCopiedBehindLink.arg(file.path(), target, copy.path()));
       return;
     }

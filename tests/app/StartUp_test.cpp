@@ -659,6 +659,37 @@ TEST_F(StartUpTest, WhatASaveStoppedHalfWayLeftIsRemovedAtTheNextStart) {
   EXPECT_FALSE(exists(data() + "/MovesInProgress"));
 }
 
+// A copy of a linked palettes file that cannot be loaded, stopped half way: the next start removes
+// what was copied of it, and copies it again.
+TEST_F(StartUpTest, AStoppedCopyOfALinkedFileThatCannotBeLoadedIsPutRight) {
+  const QByteArray cut = stateFileText({"Original", "Work"}).toUtf8().left(3000);
+  const QString target = homePath() + "/Sync/PreserveState.txt";
+  writeFile(target, cut);
+  QDir().mkpath(data());
+  ASSERT_TRUE(QFile::link(target, data() + "/PreserveState.txt"));
+  {
+    ScopedMoveFault fault([](EntryTree::Step step, const std::filesystem::path&, const std::filesystem::path&) {
+      if (step == EntryTree::Step::Write) throw Killed{};
+      return 0;
+    });
+    EXPECT_THROW(App::current().Event_Open(), Killed);
+  }
+  const auto copies = [&] { return QDir(data()).entryList({"PreserveState-unreadable-*"}, QDir::AllEntries); };
+  ASSERT_EQ(copies().size(), 1);
+  ASSERT_TRUE(copies()[0].endsWith(".tavelin-copy")) << copies()[0].toStdString();
+  const QString unfinished = data() + "/" + copies()[0];
+
+  freshRun();
+  App::current().Event_Open();
+
+  expectCompleted();
+  ASSERT_EQ(copies().size(), 1);
+  EXPECT_EQ(readFile(data() + "/" + copies()[0]), cut);
+  EXPECT_FALSE(exists(data() + "/MovesInProgress"));
+  EXPECT_FALSE(exists(unfinished));
+  EXPECT_TRUE(messages.join("\n").contains("the unfinished copy has been removed")) << messages.join("|").toStdString();
+}
+
 // The lock file and the folder of the records are the program's own: through a link there,
 // start-up neither makes a lock file elsewhere nor reads, acts on or removes what it finds.
 TEST_F(StartUpTest, TheLockAndTheRecordsAreNeverReachedThroughALink) {

@@ -693,16 +693,23 @@ TEST_F(UnseenAtStartTest, LeftoverEntriesAreNamedAndOnlyTheDataFolderIsLookedThr
 // The new file keeps the mode of the one it replaces, its owner allowed to write it too, and, for a
 // save run by another user than its owner (root, say), the owner, where the system allows; where it
 // refuses either (a file system that keeps no mode, a user who may not give the file away), the
-// save still goes through.
+// save still goes through. Only the permission bits are handed on, never set-ID or sticky bits.
 TEST_F(UnseenAtStartTest, TheSaveKeepsTheModeAndOwnerWhereTheSystemAllows) {
   const bool root = ::geteuid() == 0;
-  for (const int refusal : {0, ENOSYS, EOPNOTSUPP, EPERM, EACCES}) {
-    SCOPED_TRACE(refusal);
+  struct Case {
+    int refusal;
+    mode_t read, saved;
+  };
+  const Case cases[] = {{0, 0440, 0640},      {ENOSYS, 0440, 0}, {EOPNOTSUPP, 0440, 0}, {EPERM, 0440, 0},
+                        {EACCES, 0440, 0},    {0, 04755, 0755},  {0, 03770, 0770},      {0, 07644, 0644}};
+  for (const auto& [refusal, read, saved] : cases) {
+    SCOPED_TRACE(std::to_string(refusal) + " " + std::to_string(read));
     freshRun(true);
     writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
     const QByteArray file = QFile::encodeName(state());
-    ASSERT_EQ(::chmod(file.constData(), 0440), 0);
+    // A change of owner clears set-ID bits: the mode is given last.
     ASSERT_TRUE(!root || ::chown(file.constData(), 4321, 4322) == 0);
+    ASSERT_EQ(::chmod(file.constData(), read), 0);
     App::current().Event_Open();
     KM::paleWinTitle = "This run's";
     KM::paletteContentChange = true;
@@ -721,7 +728,7 @@ TEST_F(UnseenAtStartTest, TheSaveKeepsTheModeAndOwnerWhereTheSystemAllows) {
     struct stat st {};
     ASSERT_EQ(::stat(file.constData(), &st), 0);
     if (refusal != 0) continue;
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_mode & 07777, saved);
     if (root) {
       EXPECT_EQ(st.st_uid, 4321u);
       EXPECT_EQ(st.st_gid, 4322u);

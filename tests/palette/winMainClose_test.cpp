@@ -162,13 +162,12 @@ TEST_F(PaletteCloseTest, ARecordThatCannotBeWrittenStopsOnlyASaveThatSetsAFileAs
     const char* name;
     bool setsAside;
     int linesWritten;  // after the record has its name; -1: it cannot begin
-    int rename = 0;    // EINVAL: a file system without a rename that refuses an existing name
   };
   const Case cases[] = {
       {"the file read", false, 0},
       {"the file read, the record unable to begin", false, -1},
       {"a file changed since it was read", true, 0},
-      {"the same, the record full once the file is set aside", true, 4, EINVAL},
+      {"the same, the record full when it is to tell where that file goes", true, 2},
       {"the same, the record unable to begin", true, -1},
   };
   for (const Case& c : cases) {
@@ -188,7 +187,6 @@ TEST_F(PaletteCloseTest, ARecordThatCannotBeWrittenStopsOnlyASaveThatSetsAFileAs
     {
       int lines = 0;
       const ScopedMoveFault full([&](EntryTree::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
-        if (step == EntryTree::Step::Rename) return c.rename;
         if (step != EntryTree::Step::Note) return 0;
         const bool line = at.filename().native().rfind("move-", 0) == 0;
         return c.linesWritten < 0 || (line && ++lines > c.linesWritten + 1) ? ENOSPC : 0;

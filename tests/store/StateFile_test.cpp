@@ -346,8 +346,8 @@ TEST_F(StateFileTest, UnreadableFileIsKeptAsideAndTheStoreStartsFresh) {
     ASSERT_EQ(added.size(), 1);
     EXPECT_TRUE(added[0].startsWith("PreserveState-unreadable-") && added[0].endsWith(".txt")) << added[0].toStdString();
     kept[added[0]] = c.bytes;
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(folder.filePath(added[0]))) << messages[0].toStdString();
+    EXPECT_EQ(messages, QStringList{"The palettes file could not be loaded, so Tavelin starts with a new first "
+                                    "palette.\n\nThe file is kept unchanged as:\n" + folder.filePath(added[0])});
 
     // A usable store: one complete palette, made current.
     ASSERT_EQ(KM::DP.size(), 1u);
@@ -366,47 +366,68 @@ TEST_F(StateFileTest, UnreadableFileIsKeptAsideAndTheStoreStartsFresh) {
     EXPECT_EQ(readFile(folder.filePath(it.key())), it.value()) << it.key().toStdString();
 }
 
-// A palettes file kept through a link (into a synced folder, say) that cannot be read, cut short by a
-// sync half done: the link stays, a copy beside it keeps the bytes it leads to, and the save goes
-// through the link as every save does, replacing those bytes where they are unchanged and keeping
-// aside what changed since.
-TEST_F(StateFileTest, LinkedFileThatCannotBeReadIsCopiedAndTheLinkStays) {
+// A palettes file kept through a link (into a synced folder, say) that cannot be loaded, cut short by a
+// sync half done: the link stays, a copy beside it keeps the bytes it leads to, once however often
+// Tavelin starts on them, and the save goes through the link as every save does, replacing those
+// bytes where they are unchanged and keeping aside what changed since.
+TEST_F(StateFileTest, LinkedFileThatCannotBeLoadedIsCopiedOnceAndTheLinkStays) {
   makeStore({"Second"});
   const QByteArray whole = written().toUtf8();
   const QByteArray cut = whole.left(whole.size() / 2);
   const QString target = homePath() + "/Sync/PreserveState.txt";
-  for (const bool syncedSince : {false, true}) {
-    SCOPED_TRACE(syncedSince ? "the sync ended before the save" : "unchanged at the save");
+  const QString loadedNot = "The palettes file could not be loaded, so Tavelin starts with a new first palette.\n\n" +
+                            statePath() + " is a link to " + target + ", and stays as it is. ";
+  struct Case {
+    const char* what;
+    bool syncedSince, copyRefused;
+  };
+  for (const Case& c : {Case{"unchanged at the save", false, false}, Case{"the sync ended before the save", true, false},
+                        Case{"no room for the copy", false, true}}) {
+    SCOPED_TRACE(c.what);
     QDir(dataFolderPath()).removeRecursively();
-    takeStore();
-    messages.clear();
     writeFile(target, cut);
     QDir().mkpath(dataFolderPath());
     ASSERT_TRUE(QFile::link(target, statePath()));
+    const auto copies = [] { return QDir(dataFolderPath()).entryList({"PreserveState-unreadable-*"}, QDir::Files); };
 
-    KM::GetKM_DataFromDisk();
-
-    EXPECT_EQ(QFileInfo(statePath()).symLinkTarget(), target);
-    const QStringList copies = QDir(dataFolderPath()).entryList({"PreserveState-unreadable-*"}, QDir::Files);
-    ASSERT_EQ(copies.size(), 1);
-    const QString copy = dataFolderPath() + "/" + copies[0];
-    EXPECT_FALSE(QFileInfo(copy).isSymLink());
-    EXPECT_EQ(readFile(copy), cut);
-    EXPECT_EQ(messages, QStringList{"The palettes file could not be read, so Tavelin starts with a new first "
-                                    "palette.\n\n" + statePath() + " is a link to " + target + ", and stays as it "
-                                    "is. The unreadable file it leads to is copied unchanged as:\n" + copy +
-                                    "\n\nTavelin writes nothing there unless you change the palettes in this run."});
-    ASSERT_EQ(KM::DP.size(), 1u);
-    // Nothing changed, nothing written: a blank first palette never reaches the synced folder.
-    EXPECT_FALSE(KM::paletteContentChange);
-    EXPECT_TRUE(StateFilePlace::unreadAtStart());
+    // Two starts on the same bytes.
+    for (int start = 0; start < 2; ++start) {
+      takeStore();
+      messages.clear();
+      {
+        const ScopedMoveFault noSpace([&c](EntryTree::Step step, const auto&, const auto&) {
+          return c.copyRefused && step == EntryTree::Step::Copy ? ENOSPC : 0;
+        });
+        KM::GetKM_DataFromDisk();
+      }
+      EXPECT_EQ(QFileInfo(statePath()).symLinkTarget(), target);
+      ASSERT_EQ(KM::DP.size(), 1u);
+      // Nothing changed, nothing written: a blank first palette never reaches the synced folder.
+      EXPECT_FALSE(KM::paletteContentChange);
+      EXPECT_TRUE(StateFilePlace::unreadAtStart());
+      if (c.copyRefused) {
+        EXPECT_EQ(copies(), QStringList{});
+        EXPECT_EQ(messages, QStringList{loadedNot + "The file it leads to could not be copied. Tavelin replaces it "
+                                                    "when it quits only if you change the palettes in this run; copy "
+                                                    "it elsewhere now to keep it."});
+        continue;
+      }
+      ASSERT_EQ(copies().size(), 1);
+      const QString copy = dataFolderPath() + "/" + copies()[0];
+      EXPECT_FALSE(QFileInfo(copy).isSymLink());
+      EXPECT_EQ(readFile(copy), cut);
+      EXPECT_EQ(messages, QStringList{loadedNot + "The file it leads to is kept unchanged in a copy:\n" + copy +
+                                      "\n\nTavelin writes nothing there unless you change the palettes in this run."});
+    }
+    if (c.copyRefused) continue;
+    const QString copy = dataFolderPath() + "/" + copies()[0];
     KM::ActivatePalette(KM::idxCP);
 
-    if (syncedSince) writeFile(target, whole);
+    if (c.syncedSince) writeFile(target, whole);
     const StateFilePlace::Kept kept = StateFilePlace::save(FolderItem(statePath()), written());
     EXPECT_EQ(readFile(copy), cut);
     EXPECT_EQ(readFile(statePath()), written().toUtf8());
-    if (syncedSince) {
+    if (c.syncedSince) {
       ASSERT_FALSE(kept.item.isNull());
       EXPECT_EQ(kept.why, StateFilePlace::Kept::Why::ChangedSince);
       EXPECT_EQ(readFile(kept.item.path()), whole);
