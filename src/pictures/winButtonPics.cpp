@@ -104,8 +104,7 @@ QPushButton* newButton(QWidget* parent, const QString& text, const QRect& at, bo
 }
 
 // What the check finds in a file: the message for the first rule it breaks, the empty text
-// when it keeps them all. A file that could not be read breaks no rule anyone can tell: it
-// is named, and stays.
+// when it keeps them all; for a file that could not be read, why not.
 struct Finding {
   QString message;
   bool unread = false;
@@ -117,7 +116,7 @@ Finding ruleBroken(const FolderItem& file) {
   const PictureFile::Reading picture = ButtonPictureRules::open(file);
   switch (picture.found) {
     case PictureFile::Found::Unreadable:
-      return {kUnreadable.arg(picture.reason, name), true};
+      return {picture.reason, true};
     case PictureFile::Found::NoPicture:
       return {kNotAPicture.arg(name)};
     case PictureFile::Found::Picture:
@@ -302,7 +301,7 @@ void winButtonPics::Event_Open() {
 void winButtonPics::PrepareWindow() {
   guarded(kPrepareAt, [&] {
     const QuitRequest::Watch watch;
-    QSet<QString> unread;
+    QMap<QString, QString> unread;
     try {
       if (validationPass(watch, unread) && duplicatePass(watch, unread)) listFill();
     } catch (const IOException& error) {
@@ -320,9 +319,10 @@ void winButtonPics::PrepareWindow() {
 // Each pass takes the folder's listing once, in name order; an item gone meanwhile is
 // skipped. Every message is seen before its file moves. A quit dismisses the message on
 // show, so once one has been asked for the check stops and nothing more moves: false.
-// The files that could not be read are named in `unread`: whether they are pictures is
-// unknown, so they neither hold their button nor cost another file its place.
-bool winButtonPics::validationPass(const QuitRequest::Watch& watch, QSet<QString>& unread) {
+// A file that could not be read breaks no rule anyone can tell: the validation pass notes it
+// in `unread` (name to reason) and leaves it to the duplicate pass, for its name still gives
+// it its button.
+bool winButtonPics::validationPass(const QuitRequest::Watch& watch, QMap<QString, QString>& unread) {
   // Names the program cannot hold as text are named, and left alone.
   QList<QByteArray> untextual = fiFolderPictureForPalette.untextualChildNames();
   std::sort(untextual.begin(), untextual.end());
@@ -335,27 +335,38 @@ bool winButtonPics::validationPass(const QuitRequest::Watch& watch, QSet<QString
     if (!item.entryStands() || item.isFolder()) continue;
     if (item.name().startsWith(QLatin1Char('.'))) continue;
     const Finding found = ruleBroken(item);
+    if (found.unread) {
+      unread.insert(item.name(), found.message);
+      continue;
+    }
     if (found.message.isEmpty()) continue;
     Dialogs::messageBox(found.message);
     if (watch.quitAsked()) return false;
-    if (found.unread) unread.insert(item.name());
-    else moveToDesktop(item);
+    moveToDesktop(item);
   }
   return true;
 }
 
-bool winButtonPics::duplicatePass(const QuitRequest::Watch& watch, const QSet<QString>& unread) {
+// Every entry holds the key its name gives, readable or not, so the first in name order
+// keeps its button whether or not its drive is there today. A file that could not be read
+// and stays (it holds its key, or its move failed) is named.
+bool winButtonPics::duplicatePass(const QuitRequest::Watch& watch, const QMap<QString, QString>& unread) {
   diFile.clear();
   for (const FolderItem& item : ButtonPictureRules::sortedEntries(fiFolderPictureForPalette)) {
-    if (!item.entryStands() || unread.contains(item.name())) continue;
+    if (!item.entryStands()) continue;
     const QString name = item.name();
     const QString key = ButtonPictureRules::pictureKey(name);
     if (diFile.contains(ButtonPictureRules::caseFreeKey(key))) {
       Dialogs::messageBox(kAlreadyAPicture.arg(key, name));
       if (watch.quitAsked()) return false;
       moveToDesktop(item);
+      if (!item.entryStands()) continue;
     } else {
       diFile.insert(ButtonPictureRules::caseFreeKey(key), item);
+    }
+    if (unread.contains(name)) {
+      Dialogs::messageBox(kUnreadable.arg(unread.value(name), name));
+      if (watch.quitAsked()) return false;
     }
   }
   return true;

@@ -5,7 +5,6 @@
 #include <QMap>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSet>
 
 #include "common/ModalSeam.h"
 #include "common/QuitRequest.h"
@@ -92,8 +91,8 @@ class winButtonPics : public ModalWindow {
   // it), or the folder could not be listed.
   bool openRefused_ = false;
 
-  bool validationPass(const QuitRequest::Watch& watch, QSet<QString>& unread);
-  bool duplicatePass(const QuitRequest::Watch& watch, const QSet<QString>& unread);
+  bool validationPass(const QuitRequest::Watch& watch, QMap<QString, QString>& unread);
+  bool duplicatePass(const QuitRequest::Watch& watch, const QMap<QString, QString>& unread);
   void listFill();
   // Clears the picture under review and leaves no row of the list selected or current; its
   // size labels are the caller's business (hideReviewSize).

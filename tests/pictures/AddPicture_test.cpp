@@ -51,6 +51,7 @@ TEST_F(AddPictureTest, EveryChosenFileIsCheckedAndPendsUntilCancelled) {
       {"7", {64, 64}, kNoDigits, ""},
       {"05new.png", {90, 90}, kTaken.arg("05"), "05"},  // taken: its size is not tested
       {"07new.png", {64, 64}, kTaken.arg("07"), "07"},  // a subfolder holds the key
+      {"09new.png", {64, 64}, kTaken.arg("09"), "09"},  // so does a file that cannot be read
       {"20.png", {50, 64}, kWide.arg("20.png"), "20"},
       {"21.png", {51, 64}, "", "21"},
       {"22.png", {69, 64}, "", "22"},
@@ -61,6 +62,7 @@ TEST_F(AddPictureTest, EveryChosenFileIsCheckedAndPendsUntilCancelled) {
       {"27.png", {64, 70}, kTall.arg("27.png"), "27"},
       {"28.png", {80, 80}, kWide.arg("28.png"), "28"},
   };
+  ASSERT_TRUE(QFile::link(homePath() + "/Away/09.png", folder() + "/09u.png"));
   withWindow([&](winButtonPics& w) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name.toStdString());
@@ -92,7 +94,7 @@ TEST_F(AddPictureTest, EveryChosenFileIsCheckedAndPendsUntilCancelled) {
       EXPECT_TRUE(w.cnShowPicAdd->backdrop().isNull());
     }
   });
-  EXPECT_EQ(entries(folder()), (QStringList{"05old.png", "07old"}));
+  EXPECT_EQ(entries(folder()), (QStringList{"05old.png", "07old", "09u.png"}));
   // The dialog offers JPEG and PNG files only.
   ASSERT_FALSE(filters.isEmpty());
   EXPECT_EQ(filters.first(),

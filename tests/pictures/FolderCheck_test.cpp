@@ -1,13 +1,11 @@
 #include <unistd.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
 #include "ButtonPicturesFixture.h"
 #include "common/QuitRequest.h"
-#include "common/winReportError.h"
 #include "platform/Dialogs.h"
 #include "support/MoveFaults.h"
 #include "support/PictureFaults.h"
@@ -348,35 +346,47 @@ TEST_F(FolderCheckTest, ADesktopWhosePathIsNotTextGetsNothing) {
   EXPECT_EQ(entries(homePath()), homeBefore);
 }
 
-// Whether such a file is a picture is unknown: it stays, named with the reason, and neither
-// holds its button nor sends another file for the button to the Desktop; the other files are
-// checked as usual.
-TEST_F(FolderCheckTest, AFileThatCannotBeReadStaysAndDecidesNothingForItsButton) {
-  for (const char* name : {"05a.png", "05b.png", "06a.png", "06b.png"}) savePicture(folder() + "/" + name, {64, 64});
+// Whether such a file is a picture is unknown, but its name still gives it its button: the
+// first entry for a button in name order holds it, readable or not, and a later one goes to the
+// Desktop with the duplicate message. One that could not be read and stays is named.
+TEST_F(FolderCheckTest, AFileThatCannotBeReadStillHoldsItsButton) {
+  for (const char* name : {"05a.png", "05b.png", "06a.png", "06b.png", "07a.png", "10a.png", "10b.png"})
+    savePicture(folder() + "/" + name, {64, 64});
+  // Its file on a drive that is not there now.
+  ASSERT_TRUE(QFile::link(homePath() + "/Away/07.png", folder() + "/07z gone.png"));
   saveNoisyPicture(folder() + "/08.png");
   savePicture(folder() + "/09.png", {90, 64});
   savePicture(folder() + "/ab.png", {64, 64});
-  const ScopedMoveFault fault(failingPictures({{"05a.png", EIO}, {"06b.png", ESTALE}, {"08.png", EIO, 2}}));
+  const EntryTree::Fault unreadable =
+      failingPictures({{"05a.png", EIO}, {"06b.png", ESTALE}, {"08.png", EIO, 2}, {"10b.png", EIO}});
+  // ... and one of them cannot be moved either.
+  const ScopedMoveFault fault([&](EntryTree::Step step, const std::filesystem::path& from,
+                                  const std::filesystem::path& to) {
+    if (step == EntryTree::Step::Rename && from.filename() == "10b.png") return EACCES;
+    return unreadable(step, from, to);
+  });
 
   withWindow([&](winButtonPics& w) {
-    EXPECT_EQ(rows(w), (QStringList{"05a.png", "05b.png", "06a.png", "06b.png", "08.png"}));
-    EXPECT_EQ(w.fileForKey("05").name(), "05b.png");
-    EXPECT_EQ(w.fileForKey("06").name(), "06a.png");
-    EXPECT_TRUE(w.fileForKey("08").isNull());
+    EXPECT_EQ(rows(w), (QStringList{"05a.png", "06a.png", "07a.png", "08.png", "10a.png", "10b.png"}));
+    for (const char* name : {"05a.png", "06a.png", "07a.png", "08.png", "10a.png"})
+      EXPECT_EQ(w.fileForKey(QString(name).left(2)).name(), name);
     EXPECT_FALSE(w.rfValidFileName("05a.png"));
-    EXPECT_TRUE(w.rfValidFileName("05b.png"));
     // Its review says what went wrong, as the check did, not that it is no picture nor that the
     // program failed; the row is the user's to remove all the same.
     clickRow(w, 0);
     EXPECT_TRUE(w.pbToDesktop->isEnabled());
   });
 
-  EXPECT_EQ(messages, (QStringList{kUnread.arg("Input/output error", "05a.png"),
-                                   kUnread.arg("Stale file handle", "06b.png"),
-                                   kUnread.arg("Input/output error", "08.png"), kWide.arg("09.png"),
-                                   kName.arg("ab.png"), kUnread.arg("Input/output error", "05a.png")}));
-  EXPECT_EQ(entries(folder()), (QStringList{"05a.png", "05b.png", "06a.png", "06b.png", "08.png"}));
-  EXPECT_EQ(entries(desktop()), (QStringList{"09.png", "ab.png"}));
-  EXPECT_EQ(logLines, QStringList{});
-  for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<winReportError*>(widget), nullptr);
+  const QString gone = "07z gone.png";
+  EXPECT_EQ(messages, (QStringList{kWide.arg("09.png"), kName.arg("ab.png"),
+                                   kUnread.arg("Input/output error", "05a.png"), kDuplicate.arg("05", "05b.png"),
+                                   kDuplicate.arg("06", "06b.png"), kDuplicate.arg("07", gone),
+                                   kUnread.arg("Input/output error", "08.png"), kDuplicate.arg("10", "10b.png"),
+                                   kUnread.arg("Input/output error", "10b.png"),
+                                   kUnread.arg("Input/output error", "05a.png")}));
+  EXPECT_EQ(entries(folder()), (QStringList{"05a.png", "06a.png", "07a.png", "08.png", "10a.png", "10b.png"}));
+  EXPECT_EQ(entries(desktop()), (QStringList{"05b.png", "06b.png", gone, "09.png", "ab.png"}));
+  EXPECT_TRUE(QFileInfo(desktop() + "/" + gone).isSymLink());
+  // Only the move that failed reports.
+  EXPECT_EQ(logLines, QStringList{"Exception - FileTools.MoveRenameIfNecessary"});
 }
