@@ -65,7 +65,7 @@ void writeMirrors(PaletteRecord& record) {
 
 QString placeholderAlias() { return StringUtils::Random(5, kPlaceholderLetters); }
 
-// A slot as a deletion leaves it, or as it is appended: its alias is set apart.
+// A slot as a deletion resets it, or as a new one is appended, but for its alias.
 PaletteRecord defaultRecord(qint64 i) {
   PaletteRecord record;
   record.i_NumRows = 10;
