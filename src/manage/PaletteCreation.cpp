@@ -1,7 +1,20 @@
 #include "manage/PaletteCreation.h"
 
+#include "app/App.h"
 #include "common/TextCleanup.h"
+#include "files/EntryTree.h"
+#include "files/RuntimeException.h"
+#include "manage/PictureFolders.h"
+#include "platform/Dialogs.h"
 #include "store/KM.h"
+
+namespace {
+
+const QString kNotMade = QStringLiteral(
+    "Tavelin cannot make a new palette now: it cannot see which picture folders hold pictures. %1\n\n"
+    "Nothing has changed. Make the palette once that folder can be reached.");
+
+}  // namespace
 
 namespace PaletteCreation {
 
@@ -13,7 +26,16 @@ bool createFromAliasText(const QString& fieldText) {
   const QString alias = aliasFromText(fieldText);
   // Asked before the store changes: a palette nobody can see is not worth creating.
   PaletteView& window = KM::PaletteWindow();
-  if (!KM::CreateNewPaletteAndActivate(alias)) return false;
+  // A Name/ID is reused: a palette never takes one whose folder holds another's pictures.
+  const FolderItem dataFolder = App::current().appSupportFolder;
+  qint64 index = -1;
+  try {
+    index = KM::NewPaletteIndex([&](const QString& name) { return PictureFolders::freeFor(dataFolder, name); });
+  } catch (const IOException& error) {
+    Dialogs::messageBox(kNotMade.arg(EntryTree::asSentence(error.message())));
+    return false;
+  }
+  if (!KM::CreateNewPaletteAndActivate(alias, index)) return false;
   KM::ShowCurrentPalette(window);
   return true;
 }

@@ -10,10 +10,11 @@ namespace PaletteCreation {
 // and is not cut), then numbered until no slot, freed ones included, holds it in any case.
 QString aliasFromText(const QString& fieldText);
 
-// Creates a palette under that alias in the first freed slot or a new one, makes it current
-// (the previous palette's mirrors written back first) and shows it in the palette window.
-// False when the store refused; it has reported why and changed nothing. Any other error
-// is raised for the calling handler to report.
+// Creates a palette under that alias in the first freed slot or a new one whose picture folder
+// is absent or holds no entry, makes it current (the previous palette's mirrors written back
+// first) and shows it in the palette window. False when the store refused (it has reported
+// why), or where the picture folders cannot be looked at now (a message says so): nothing has
+// changed. Any other error is raised for the calling handler to report.
 bool createFromAliasText(const QString& fieldText);
 
 }  // namespace PaletteCreation

@@ -5,11 +5,13 @@
 #include "common/winOKCancel.h"
 #include "files/EntryTree.h"
 #include "files/RuntimeException.h"
+#include "manage/PictureFolders.h"
 #include "moves/EntryMove.h"
 #include "moves/MoveRecord.h"
 #include "platform/Dialogs.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"
+#include "store/StateFilePlace.h"
 
 namespace {
 
@@ -23,8 +25,9 @@ constexpr qint64 kStampKind = 4;
 const QString kNotDeleted = QStringLiteral("The palette %1 is not deleted, and nothing has changed. %2");
 // Where the move left parts of its own, its message says where each is.
 const QString kNotDeletedPartly = QStringLiteral("The palette %1 is not deleted. %2");
+// A place on the way that cannot be reached now.
+const QString kUntilReached = QStringLiteral("%1 Delete the palette once that can be reached.");
 
-const QString kPicturesFolder = QStringLiteral("ButtonPictures");
 const QString kDeletedPictures = QStringLiteral("DeletedPalettePictures");
 const QString kFirstPalette = QStringLiteral("P00");
 const QString kDeletedAsAsked = QStringLiteral(
@@ -64,14 +67,14 @@ const QString kSettlingStart = QStringLiteral("the next start that can settle it
 const QString kNotDeletedUnread = QStringLiteral(
     "The palette %1 is not deleted: the palettes file, against which the deletion is recorded, cannot be read now. %2");
 
-FolderItem childOf(const FolderItem& folder, const QString& name) {
-  const FolderItem item = folder.child(name);
-  if (item.isNull()) throw IOException(QStringLiteral("\"%1\" cannot name a folder in %2.").arg(name, folder.path()));
-  return item;
-}
+using PictureFolders::childOf;
 
-// The folder the deleted palette's pictures go into, made when missing.
+// The folder the deleted palette's pictures go into, made when missing. Nothing is made where a
+// link, the Desktop or that folder, leads to a place that is away: it is named with where it leads.
 void makeDeletedPicturesFolder(const FolderItem& target, FoldersMade& made) {
+  for (const FolderItem& place : {target.parent(), target})
+    if (place.isLink())
+      if (const std::optional<QString> why = StateFilePlace::unreached(place)) throw IOException(kUntilReached.arg(*why));
   made.make(target);
   if (!target.isFolder()) throw IOException(QStringLiteral("%1 is not a folder.").arg(target.path()));
 }
@@ -110,8 +113,15 @@ bool allowed() {
 
 void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop, const QString& paletteName,
                         const QString& alias) {
-  const FolderItem folder = childOf(childOf(dataFolder, kPicturesFolder), paletteName);
-  if (!folder.entryStands()) return;
+  // A folder that cannot be seen may hold the pictures: the palette is not freed over them.
+  std::optional<FolderItem> standing;
+  try {
+    standing = PictureFolders::standing(dataFolder, paletteName);
+  } catch (const IOException& error) {
+    refuse(paletteName, IOException(kUntilReached.arg(EntryTree::asSentence(error.message())), error.errorNumber()));
+  }
+  if (!standing) return;
+  const FolderItem folder = *standing;
   // Only a folder shown to hold no entry at all goes, never a link the user made: that goes to
   // the Desktop as any other palette folder, and a plain remove refuses anything else.
   if (!folder.isLink() && folder.isEmptyFolder()) {

@@ -18,7 +18,8 @@ bool allowed();
 // not be listed or a link to one that is not there now included, is moved into
 // "DeletedPalettePictures" in the Desktop folder, one level deeper in a folder named by the
 // time stamp and the palette's name when that name is taken there. Nothing happens when no
-// entry has the palette's name. Raises when a step fails, and before anything is made when the
+// entry has the palette's name in a "ButtonPictures" that stands; where it, the data folder or
+// the entry cannot be looked at now, the deletion is refused. Raises when a step fails, and before anything is made when the
 // deletion is refused; what the disk refuses raises IOException with a message for the user
 // that says the palette is not deleted, and why. Folders made for the move go again where it
 // does not happen. A folder moved keeps its record until

@@ -15,7 +15,6 @@
 #include "common/Controls.h"
 #include "common/DisplayText.h"
 #include "common/ErrorGuard.h"
-#include "common/FileTools.h"
 #include "common/Fonts.h"
 #include "common/GeneralMethods.h"
 #include "common/PictureFile.h"
@@ -23,6 +22,7 @@
 #include "common/winShowText.h"
 #include "files/EntryTree.h"
 #include "files/RuntimeException.h"
+#include "manage/PictureFolders.h"
 #include "palette/WinScrn.h"
 #include "palette/x_FirePalette.h"
 #include "platform/Dialogs.h"
@@ -89,7 +89,11 @@ const QString kSavedNewFileForLink = QStringLiteral(
 const QString kKeptAtSaveLogLine =
     QStringLiteral("winMain.Close: what stood at %1, which this run had not read, was kept as %2");
 
-const QString kPicturesFolder = QStringLiteral("ButtonPictures");
+// Told once at start, as a data folder that cannot be reached is.
+const QString kPicturesUnreached = QStringLiteral(
+    "Tavelin cannot reach the folder of the palettes' pictures. %1\n\n"
+    "The buttons show their numbers until it can be reached, and Tavelin makes nothing in its place. Until then, "
+    "no palette can be made or deleted.");
 const QString kWindow = QStringLiteral("winMain");
 
 const QColor kStripLaidOut(0xFE, 0xFB, 0x00);
@@ -376,7 +380,7 @@ void winMain::setNumberText(const QString& text) { labSeeNum->setText(text); }
 
 void winMain::RedrawGrid() {
   guarded(ReportLocation::windowMethod(kWindow, "RedrawGrid"), [&] {
-    const FolderItem folder = App::current().appSupportFolder.child(kPicturesFolder).child(KM::paleName);
+    const FolderItem folder = App::current().appSupportFolder.child(PictureFolders::kPicturesFolder).child(KM::paleName);
     std::vector<qint64> numbers;
     QStringList paths;
     for (const QString& name : PictureFile::shownFileNames(folder)) {
@@ -524,7 +528,9 @@ bool winMain::eventFilter(QObject* watched, QEvent* event) {
 
 void winMain::Event_Open() {
   guarded(ReportLocation::windowEvent(kWindow, "Open"), [&] {
-    if (App::current().dataFolderReached()) FileTools::CreateFolderInAppSupport(kPicturesFolder);
+    if (App::current().dataFolderReached())
+      if (const std::optional<QString> why = PictureFolders::made(App::current().appSupportFolder))
+        Dialogs::messageBox(kPicturesUnreached.arg(*why));
     RedrawGrid();
     setPaletteTitle(KM::paleWinTitle);
     rectBackgroundTip->FillColor = kStripOpen;

@@ -1,6 +1,8 @@
 #include "store/KM.h"
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "common/ErrorGuard.h"
 #include "common/StringUtils.h"
@@ -63,34 +65,43 @@ void writeMirrors(PaletteRecord& record) {
 
 QString placeholderAlias() { return StringUtils::Random(5, kPlaceholderLetters); }
 
-// A palette about to be created: the first freed slot, else a new one at the end. Made
-// complete before anything of the store changes.
+// A slot as a deletion resets it, or as a new one is appended, but for its alias.
+PaletteRecord defaultRecord(qint64 i) {
+  PaletteRecord record;
+  record.i_NumRows = 10;
+  record.i_NumColumns = 10;
+  record.s_Name = "P" + twoDigits(i);
+  record.s_WinTitle = "KM P" + twoDigits(i);
+  record.a_Btn = makeDefaultButtons();
+  return record;
+}
+
+bool freed(const PaletteRecord& record) { return record.s_Alias.compare(KM::noneMark, Qt::CaseInsensitive) == 0; }
+
+// A palette about to be created in the slot at that index: a freed slot, or one at the end of
+// the list or past it, the slots between then appended freed. Made complete before anything of
+// the store changes.
 struct NewSlot {
   qint64 index = -1;
-  std::optional<PaletteRecord> appended;
+  std::vector<PaletteRecord> appended;
   BtnArrayRef buttons;  // for a freed slot that lost its buttons
 };
 
-NewSlot prepareNewSlot() {
+NewSlot prepareNewSlot(qint64 index) {
   NewSlot slot;
-  for (qint64 i = 0; i < static_cast<qint64>(KM::DP.size()); ++i) {
-    if (KM::DP[static_cast<size_t>(i)].s_Alias.compare(KM::noneMark, Qt::CaseInsensitive) == 0) {
-      slot.index = i;
-      break;
-    }
+  slot.index = index;
+  const auto size = static_cast<qint64>(KM::DP.size());
+  if (index < size) {
+    if (!freed(KM::detail::recordAt(index)))
+      throw OutOfBoundsException(QStringLiteral("Palette slot %1 is not free for a new palette.").arg(index));
+    if (!KM::DP[static_cast<size_t>(index)].complete()) slot.buttons = makeDefaultButtons();
+    return slot;
   }
-  if (slot.index < 0) {
-    slot.index = static_cast<qint64>(KM::DP.size());
-    PaletteRecord& record = slot.appended.emplace();
-    record.i_NumRows = 10;
-    record.i_NumColumns = 10;
-    record.s_Name = "P" + twoDigits(slot.index);
-    record.s_WinTitle = "KM P" + twoDigits(slot.index);
-    record.a_Btn = makeDefaultButtons();
-    KM::DP.reserve(KM::DP.size() + 1);  // so that the append below cannot fail
-  } else if (!KM::DP[static_cast<size_t>(slot.index)].complete()) {
-    slot.buttons = makeDefaultButtons();
+  for (qint64 i = size; i <= index; ++i) {
+    slot.appended.push_back(defaultRecord(i));
+    if (i < index) slot.appended.back().s_Alias = KM::noneMark;
   }
+  KM::DP.reserve(static_cast<size_t>(index) + 1);  // so that the appends below cannot fail
   return slot;
 }
 
@@ -100,7 +111,7 @@ void commitNewSlot(NewSlot& slot, const QString& alias) {
   if (KM::paletteContentChange && KM::idxCP >= 0 && KM::idxCP < static_cast<qint64>(KM::DP.size()))
     writeMirrors(KM::DP[static_cast<size_t>(KM::idxCP)]);
   KM::aBtn = std::make_shared<BtnArray>();
-  if (slot.appended) KM::DP.push_back(std::move(*slot.appended));
+  for (PaletteRecord& record : slot.appended) KM::DP.push_back(std::move(record));
   PaletteRecord& record = KM::DP[static_cast<size_t>(slot.index)];
   if (slot.buttons) record.a_Btn = slot.buttons;
   record.s_Alias = alias;
@@ -156,13 +167,9 @@ void DefaultValuesPalette(qint64 i) {
       Dialogs::messageBox(kIndexOutOfRange);
       return;
     }
-    PaletteRecord& record = detail::recordAt(i);
-    record.i_NumRows = 10;
-    record.i_NumColumns = 10;
-    record.s_Name = "P" + twoDigits(i);
+    PaletteRecord record = defaultRecord(i);
     record.s_Alias = placeholderAlias();
-    record.s_WinTitle = "KM P" + twoDigits(i);
-    record.a_Btn = makeDefaultButtons();
+    detail::recordAt(i) = std::move(record);
   });
 }
 
@@ -219,16 +226,26 @@ void ChangeToPalette(qint64 i) {
   });
 }
 
+qint64 NewPaletteIndex(const std::function<bool(const QString& name)>& nameFree) {
+  for (qint64 i = 0; i < static_cast<qint64>(DP.size()); ++i) {
+    const PaletteRecord& record = DP[static_cast<size_t>(i)];
+    if (freed(record) && nameFree(record.s_Name)) return i;
+  }
+  qint64 i = static_cast<qint64>(DP.size());
+  while (!nameFree("P" + twoDigits(i))) ++i;
+  return i;
+}
+
 void CreateNewPalette(const QString& alias) {
   guarded(kmMethod("CreateNewPalette"), [&alias] {
-    NewSlot slot = prepareNewSlot();
+    NewSlot slot = prepareNewSlot(NewPaletteIndex([](const QString&) { return true; }));
     commitNewSlot(slot, alias);
   });
 }
 
-bool CreateNewPaletteAndActivate(const QString& alias) {
-  return guarded(kmMethod("CreateNewPalette"), [&alias] {
-    NewSlot slot = prepareNewSlot();
+bool CreateNewPaletteAndActivate(const QString& alias, qint64 index) {
+  return guarded(kmMethod("CreateNewPalette"), [&] {
+    NewSlot slot = prepareNewSlot(index);
     commitNewSlot(slot, alias);
     aBtn = DP[static_cast<size_t>(idxCP)].a_Btn;
     return true;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -65,11 +66,17 @@ void BreakBtnLinkToDP();
 void SavePaletteToDP();
 // Saves back, activates, and refreshes KM::paletteView.
 void ChangeToPalette(qint64 i);
-// Leaves KM::aBtn detached: the caller links DP[idxCP].a_Btn and refreshes the window.
+// The slot a new palette takes: the first freed slot, else a new one at the end, passing over
+// each whose Name/ID the test finds not free; past the end, the slots passed over are appended
+// freed. Raises what the test raises.
+qint64 NewPaletteIndex(const std::function<bool(const QString& name)>& nameFree);
+// Creates the palette in the slot NewPaletteIndex gives where every Name/ID is free. Leaves
+// KM::aBtn detached: the caller links DP[idxCP].a_Btn and refreshes the window.
 void CreateNewPalette(const QString& alias);
-// The same, with KM::aBtn linked to the new record, as one step: it either completes or,
-// after the report, leaves the store as it was. False when it failed.
-bool CreateNewPaletteAndActivate(const QString& alias);
+// Creates the palette in the slot of that index, as NewPaletteIndex gave it, with KM::aBtn
+// linked to the new record, as one step: it either completes or, after the report, leaves the
+// store as it was. False when it failed.
+bool CreateNewPaletteAndActivate(const QString& alias, qint64 index);
 // Ignores letter case; -1 (with a message) when no slot has the alias.
 qint64 IndexFromAlias(const QString& alias);
 qint64 CountActivePalette();

@@ -14,6 +14,7 @@
 #include "app/StartUpFixture.h"
 #include "common/ModalSeam.h"
 #include "files/RuntimeException.h"
+#include "manage/PaletteCreation.h"
 #include "manage/PaletteDeletion.h"
 #include "moves/MoveRecord.h"
 #include "moves/MoveRecovery.h"
@@ -858,4 +859,60 @@ TEST_F(UnseenAtStartTest, PicturesPutBackWhenAKillStopsThemAreWholeInOnePlace) {
       }
     }
   }
+}
+
+// The folder of the pictures on a drive that is away at start is told once, plainly, with where
+// its link leads; nothing is made there.
+TEST_F(UnseenAtStartTest, APictureFolderAwayAtStartIsToldPlainlyAndNothingIsMadeThere) {
+  const QString drive = homePath() + "/Drive/Pictures";
+  writeFile(state(), stateFileText({"Original", "Work"}).toUtf8());
+  writeFile(drive + "/P00/00.png", "the first palette's");
+  QDir().rename(homePath() + "/Drive", homePath() + "/Drive-away");
+  QFile::link(drive, data() + "/ButtonPictures");
+  App::current().Event_Open();
+  EXPECT_TRUE(messages.isEmpty());
+
+  { const winMain window; }
+  EXPECT_EQ(messages, QStringList{"Tavelin cannot reach the folder of the palettes' pictures. " + data() +
+                                  "/ButtonPictures is a link to " + drive +
+                                  ", which cannot be reached now: No such file or directory.\n\nThe buttons show "
+                                  "their numbers until it can be reached, and Tavelin makes nothing in its place. "
+                                  "Until then, no palette can be made or deleted."});
+  EXPECT_TRUE(logLines.isEmpty()) << logLines.join("\n").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(homePath() + "/Drive"));
+  EXPECT_TRUE(QFileInfo(data() + "/ButtonPictures").isSymLink());
+}
+
+// A run that started without its data folder cannot see which Name/IDs hold pictures: it makes no
+// palette then, and once the folder is back a new palette passes over those that do.
+TEST_F(UnseenAtStartTest, ANewPaletteNeverTakesTheFolderOfAPaletteTheRunCouldNotSee) {
+  const QString drive = homePath() + "/Drive/Tavelin";
+  writeFile(drive + "/PreserveState.txt", stateFileText({"Original", "Work"}).toUtf8());
+  writeFile(drive + "/ButtonPictures/P01/00.png", "work's");
+  QDir().rename(homePath() + "/Drive", homePath() + "/Drive-away");
+  QDir().mkpath(support());
+  QFile::link(drive, data());
+  App::current().Event_Open();
+  ASSERT_EQ(KM::DP.size(), 1u);
+  RecordingView view;
+  KM::paletteView = &view;
+  messages.clear();
+  EXPECT_FALSE(PaletteCreation::createFromAliasText("Bee"));
+  EXPECT_EQ(messages, QStringList{"Tavelin cannot make a new palette now: it cannot see which picture folders hold "
+                                  "pictures. " + data() + " is a link to " + drive +
+                                  ", which cannot be reached now: No such file or directory.\n\nNothing has "
+                                  "changed. Make the palette once that folder can be reached."});
+  EXPECT_EQ(KM::DP.size(), 1u);
+
+  QDir().rename(homePath() + "/Drive-away", homePath() + "/Drive");
+  EXPECT_TRUE(PaletteCreation::createFromAliasText("Bee"));
+  EXPECT_EQ(KM::paleName, "P02");
+  KM::paletteView = nullptr;
+  quit();
+
+  freshRun();
+  App::current().Event_Open();
+  EXPECT_EQ(KM::AllAliases(), (QStringList{"Original", KM::noneMark, "Bee"}));
+  EXPECT_EQ(readFile(drive + "/ButtonPictures/P01/00.png"), "work's");
+  EXPECT_FALSE(QFileInfo::exists(drive + "/ButtonPictures/P02"));
 }

@@ -281,3 +281,72 @@ TEST_F(PaletteDeletionTest, ARefusalThatLeftAPartOfTheMoveSaysWhereItIs) {
   EXPECT_EQ(KM::idxCP, 5);
   EXPECT_TRUE(logLines.isEmpty());
 }
+
+// A place on the way to the pictures, or to where they go, that cannot be reached now is not an
+// absent one: the Delete is refused and names it, with where a link leads; nothing is made, and
+// the pictures stay whole where they are.
+TEST_F(PaletteDeletionTest, APlaceThatCannotBeReachedNowRefusesTheDelete) {
+  const QString away = homePath() + "/Away";  // a drive that is not mounted now
+  const QString drive = homePath() + "/Drive";  // where the pictures really are
+  const QString notDeleted = "The palette P05 is not deleted, and nothing has changed. ";
+  const QString untilReached = " Delete the palette once that can be reached.";
+  const QString missing = ", which cannot be reached now: No such file or directory.";
+  const auto linkAway = [&](const QString& place, const QString& target) {
+    QDir(place).removeRecursively();
+    ASSERT_TRUE(QFile::link(target, place));
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    QString why;
+    EntryTree::Fault fault = {};
+  };
+  const std::filesystem::path buttonPictures = QFile::encodeName(data + "/ButtonPictures").toStdString();
+  const Case cases[] = {
+      {"ButtonPictures a link to a drive that is away",
+       [&] {
+         QDir().rename(data + "/ButtonPictures", drive + "/Pictures");
+         linkAway(data + "/ButtonPictures", away + "/Pictures");
+       },
+       data + "/ButtonPictures is a link to " + away + "/Pictures" + missing},
+      {"the data folder a link to a drive that is away",
+       [&] {
+         QDir().rename(data, drive + "/data");
+         linkAway(data, away + "/data");
+       },
+       data + " is a link to " + away + "/data" + missing},
+      {"ButtonPictures cannot be looked at", [] {},
+       "Could not look at " + data + "/ButtonPictures: Input/output error.",
+       [&](EntryTree::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
+         return step == EntryTree::Step::Open && at == buttonPictures ? EIO : 0;
+       }},
+      {"the Desktop a link to a drive that is away", [&] { linkAway(desktop, away + "/Desktop"); },
+       desktop + " is a link to " + away + "/Desktop" + missing},
+      {"DeletedPalettePictures a link to a drive that is away",
+       [&] { linkAway(desktop + "/DeletedPalettePictures", away + "/Deleted"); },
+       desktop + "/DeletedPalettePictures is a link to " + away + "/Deleted" + missing},
+  };
+  ConfirmationAnswer ok(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& folder : {data, desktop, drive})
+      if (!QFile::remove(folder)) QDir(folder).removeRecursively();  // a link as the link
+    picture(pictures() + "/00.png", Qt::red);
+    QDir().mkpath(desktop);
+    QDir().mkpath(drive);
+    c.before();
+    const QStringList before = listing(homePath());
+    messages.clear();
+    {
+      const ScopedMoveFault fault(c.fault);
+      EXPECT_FALSE(PaletteDeletion::confirmAndDelete());
+    }
+    EXPECT_EQ(messages, QStringList{notDeleted + c.why + untilReached});
+    EXPECT_EQ(KM::idxCP, 5);
+    EXPECT_EQ(KM::DP.at(5).s_Alias, "Rubus");
+    EXPECT_FALSE(KM::paletteActiveChange);
+    EXPECT_EQ(listing(homePath()), before);
+    EXPECT_FALSE(QFileInfo::exists(away));
+  }
+  EXPECT_TRUE(logLines.isEmpty()) << logLines.join("\n").toStdString();
+}

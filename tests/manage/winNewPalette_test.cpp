@@ -1,7 +1,9 @@
+#include <QDir>
 #include <QRegularExpression>
 #include <QTest>
 
 #include "WindowDriving.h"
+#include "app/App.h"
 #include "help/HelpData.h"
 #include "manage/winNewPalette.h"
 #include "store/StoreFixture.h"
@@ -16,8 +18,18 @@ const QString kInfo = QStringLiteral(
     "Grid Construct under the Configure menu to create the basic design of the new palette by "
     "providing its various properties.");
 
+// A data folder in the test HOME, where no picture folder stands yet.
 class NewPaletteWindowTest : public StoreTest {
  protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    QDir().mkpath(homePath() + "/data");
+    App::current().appSupportFolder = FolderItem(homePath() + "/data");
+  }
+  void TearDown() override {
+    App::current().appSupportFolder = FolderItem();
+    StoreTest::TearDown();
+  }
   static bool open(const std::function<void(winNewPalette&)>& drive) { return openAndDrive(drive); }
   // Replaces the selected proposal by typing, as a user does.
   static void type(winNewPalette& w, const QString& text) {

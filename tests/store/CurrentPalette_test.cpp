@@ -127,7 +127,7 @@ TEST_F(CurrentPaletteTest, NewPaletteIsAppendedWhenNoneIsFreedAndKeepsTheOldTitl
 
 TEST_F(CurrentPaletteTest, NewPaletteAndActivateIsOneStepThatCompletesOrChangesNothing) {
   makeStore({"B", "\u2400"});
-  KM::CreateNewPaletteAndActivate("Fresh");
+  KM::CreateNewPaletteAndActivate("Fresh", 2);
   ASSERT_EQ(KM::idxCP, 2);
   EXPECT_EQ(KM::aBtn, KM::DP[2].a_Btn);
   KM::aBtn->at(5).Tip = "edited";
@@ -140,7 +140,7 @@ TEST_F(CurrentPaletteTest, NewPaletteAndActivateIsOneStepThatCompletesOrChangesN
   makeStore({"B", "C"});
   const BtnArrayRef linked = KM::aBtn;
   KM::aAlphabetShortcut.clear();
-  EXPECT_FALSE(KM::CreateNewPaletteAndActivate("Fresh"));
+  EXPECT_FALSE(KM::CreateNewPaletteAndActivate("Fresh", 3));
   EXPECT_EQ(logLines, QStringList{"Exception - KM.CreateNewPalette"});
   EXPECT_EQ(KM::DP.size(), 3u);
   EXPECT_EQ(KM::idxCP, 0);
