@@ -346,13 +346,12 @@ std::optional<fs::path> outOfPlace(const Facts& f, const fs::path& data) {
 std::vector<std::pair<fs::path, fs::path>> actedOn(const Facts& f, const fs::path& data) {
   if (f.kind == "save") return {};  // only beside the state file, in its own folder
   std::vector<std::pair<fs::path, fs::path>> paths;
-  const fs::path& fromSide = data;
   const fs::path& toSide = f.kind == "copy" ? data : f.desktop;
-  if (f.kind != "copy") paths.emplace_back(fromSide, f.from);
-  for (const fs::path& aside : f.asides) paths.emplace_back(fromSide, aside);
+  if (f.kind != "copy") paths.emplace_back(data, f.from);
+  for (const fs::path& aside : f.asides) paths.emplace_back(data, aside);
   for (const Relink& r : f.relinks) {
-    paths.emplace_back(fromSide, r.link);
-    paths.emplace_back(fromSide, r.fresh);
+    paths.emplace_back(data, r.link);
+    paths.emplace_back(data, r.fresh);
   }
   paths.emplace_back(toSide, f.to);
   for (const fs::path& aim : f.aims) paths.emplace_back(toSide, aim);
