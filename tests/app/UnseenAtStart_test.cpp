@@ -549,10 +549,19 @@ TEST_F(UnseenAtStartTest, AStoppedDeletionIsSettledOnceAndNeverActsAgain) {
   const QString records = data() + "/MovesInProgress";
   const QString folder = data() + "/ButtonPictures/P01";
   const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
-  const QString told = "Tavelin was stopped, last time, before it had finished moving some files. It has put this "
-                       "right:\n\nThe palette P01 (Work) was being deleted when Tavelin was stopped, and the palettes "
-                       "were saved since, so they stay as saved. Its pictures stay at " + sent + ": should you want "
-                       "them in a palette again, move them there by hand.";
+  const QString putRight = "Tavelin was stopped, last time, before it had finished moving some files. It has put this "
+                           "right:\n\n";
+  const QString savedSince = "The palette P01 (Work) was being deleted when Tavelin was stopped, and the palettes were "
+                             "saved since, so they stay as saved.";
+  const QString told = putRight + savedSince + " Its pictures stay at " + sent + ": should you want them in a palette "
+                       "again, move them there by hand.";
+  const QString toldBack = putRight + folder + " is back where it was.\n\n" + savedSince + " Its pictures had not "
+                           "left " + folder + ", and are back there.";
+  const EntryTree::Fault inTheCopy = [writes = 0](EntryTree::Step step, const fs::path& from,
+                                                  const fs::path& to) mutable {
+    if (step == EntryTree::Step::Write && ++writes == 2) throw Killed{};
+    return acrossFileSystems(step, from, to);
+  };
   const QString leavesThem = "that start leaves the palettes as saved and its pictures where they are, at " + sent +
                              " once they had arrived there, and tells you where they are. Without such a save, that "
                              "start finishes the deletion";
@@ -569,6 +578,7 @@ TEST_F(UnseenAtStartTest, AStoppedDeletionIsSettledOnceAndNeverActsAgain) {
     QString waiting;                           // how that start says what the next one does
     std::function<void()> before;              // done before the next start
     bool replaced = false;  // that run deletes the palette again, and a new one of the same alias takes P01
+    bool cutInTheCopy = false;  // the move is undone, and the pictures are back in the palette's folder
   };
   const auto desktopAway = [&] { QDir().rename(homePath() + "/Desktop", homePath() + "/Desktop-away"); };
   const auto desktopBack = [&] { QDir().rename(homePath() + "/Desktop-away", homePath() + "/Desktop"); };
@@ -583,6 +593,8 @@ TEST_F(UnseenAtStartTest, AStoppedDeletionIsSettledOnceAndNeverActsAgain) {
       {"the records cannot be read", [] {}, {}, [] {}, recordsUnread, unreadRecords, [] {}},
       {"the records cannot be read, and P01 is deleted again and taken by a new palette", [] {}, {}, [] {},
        recordsUnread, unreadRecords, [] {}, true},
+      {"the records cannot be read, the deletion cut in its copy", [] {}, inTheCopy, [] {}, recordsUnread,
+       unreadRecords, [] {}, false, true},
       {"the Desktop away since a deletion across file systems, back before the next start", [] {}, acrossFileSystems,
        desktopAway, seen, leavesThem, desktopBack},
       {"the Desktop away, and P01 is deleted again and taken by a new palette", [] {}, {}, desktopAway, seen,
@@ -623,17 +635,18 @@ TEST_F(UnseenAtStartTest, AStoppedDeletionIsSettledOnceAndNeverActsAgain) {
     c.before();
 
     // Settled once: told once, its record gone, the pictures whole where the deletion sent them.
+    const QString at = c.cutInTheCopy ? folder : sent;
     for (int start = 0; start < 2; ++start) {
       freshRun();
       App::current().Event_Open();
-      EXPECT_EQ(messages, start == 0 ? QStringList{told} : QStringList{});
+      EXPECT_EQ(messages, start > 0 ? QStringList{} : QStringList{c.cutInTheCopy ? toldBack : told});
       EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
       EXPECT_EQ(KM::DP.at(1).a_Btn->at(3).Tip, tip);
       EXPECT_EQ(KM::paleWinTitle, "This run's");
       EXPECT_FALSE(QFileInfo::exists(records));
-      EXPECT_EQ(readFile(sent + "/05Face.png"), "face");
-      EXPECT_EQ(readFile(sent + "/07Mail.png"), "mail");
-      EXPECT_FALSE(QFileInfo::exists(folder));
+      EXPECT_EQ(readFile(at + "/05Face.png"), "face");
+      EXPECT_EQ(readFile(at + "/07Mail.png"), "mail");
+      EXPECT_FALSE(QFileInfo::exists(c.cutInTheCopy ? sent : folder));
     }
     // The palettes file as the Delete saw it, byte for byte (a switch back and a quit): nothing acts.
     writeFile(state(), asDeleted);
@@ -641,8 +654,8 @@ TEST_F(UnseenAtStartTest, AStoppedDeletionIsSettledOnceAndNeverActsAgain) {
     App::current().Event_Open();
     EXPECT_EQ(messages, QStringList{});
     EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
-    EXPECT_EQ(readFile(sent + "/05Face.png"), "face");
-    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(readFile(at + "/05Face.png"), "face");
+    EXPECT_FALSE(QFileInfo::exists(c.cutInTheCopy ? sent : folder));
   }
 }
 
