@@ -43,22 +43,14 @@ const QString kKept = QStringLiteral(
 const QString kKeptPicturesGone = QStringLiteral(
     "The palette %1 (%2) is not deleted: its pictures are neither in %3 nor at %4, where they were being sent, so "
     "the palette is kept.");
-// Settled after a save since: the palette stays listed, and its pictures go back where they can.
-const QString kPutBack = QStringLiteral(
-    "The palette %1 stays, with its pictures back in %2: Tavelin was stopped while it deleted the palette, and the "
-    "palettes were saved since with the palette in them.");
-const QString kPicturesStay = QStringLiteral(
-    "The palette %1 stays, as the palettes were saved with it in them after Tavelin was stopped while it deleted the "
-    "palette. Its pictures stay at %2: %3");
-const QString kPicturesGoneSince = QStringLiteral(
-    "The palette %1 stays, without its pictures: Tavelin was stopped while it deleted the palette, and the palettes "
-    "were saved since with the palette in them.");
-const QString kListedAs = QStringLiteral(
-    "The palette %1 was being deleted when Tavelin was stopped, and the palettes were saved since with a palette %2 "
-    "in them, now called %3. Its pictures stay at %4.");
-const QString kSavedWithout = QStringLiteral(
-    "The palette %1 was being deleted when Tavelin was stopped, and the palettes were saved since without it. Its "
-    "pictures stay at %2.");
+// Settled after a save since: the palettes stay as saved, and the pictures where the move left them.
+const QString kSavedSince = QStringLiteral(
+    "The palette %1 was being deleted when Tavelin was stopped, and the palettes were saved since, so they stay as "
+    "saved.%2");
+const QString kPicturesStayAt =
+    QStringLiteral(" Its pictures stay at %1: should you want them in a palette again, move them there by hand.");
+const QString kPicturesBackIn = QStringLiteral(" Its pictures had not left %1, and are back there.");
+const QString kPicturesNowhere = QStringLiteral(" Its pictures are neither in %1 nor at %2, where they were being sent.");
 // Not settled at this start: what the start that can will do.
 const QString kWaiting = QStringLiteral(
     "Tavelin was deleting the palette %1 when it was stopped, and cannot settle that deletion now. %2The palette "
@@ -203,61 +195,48 @@ void finishInterrupted(MoveRecovery::Outcome& outcome) {
           KM::DP[static_cast<size_t>(i)].s_Alias != KM::noneMark)
         slot = i;
     const QString alias = slot < 0 ? QString() : KM::DP[static_cast<size_t>(slot)].s_Alias;
+    // Which palette the pictures came from: the one in the slot now may be another.
     const QString asRecorded = MoveRecovery::namedPalette(deletion.palette, deletion.alias);
     const QString folder = EntryTree::shown(deletion.folder);
     const QString sent = EntryTree::shown(deletion.picturesAt);
     QStringList& told = deletion.alreadyTold ? stillLeft : putRight;
-    if (deletion.decision == Decision::Waiting) {
-      stillLeft << kWaiting.arg(slot < 0 ? asRecorded : MoveRecovery::namedPalette(deletion.palette, alias),
-                                deletion.why.isEmpty() ? QString() : deletion.why + " ",
-                                MoveRecovery::whatTheNextStartDoes(deletion, kSettlingStart));
-      continue;
-    }
     const bool savedSince = deletion.savedSince.value_or(false);
     switch (deletion.decision) {
-      case Decision::Deleted:
-        if (!savedSince) {
-          if (slot >= 0) {
-            freeSlot(slot);
-            putRight << (deletion.sentAway ? kDeletedSentAway.arg(deletion.palette, alias)
-                                           : kDeletedAsAsked.arg(deletion.palette, alias, sent));
-          }
-          MoveRecord::awaitSave(deletion.record);
-          continue;
-        }
-        // Settled once: a save since kept the palette listed, or left it out.
-        if (deletion.sentAway) {
-          if (slot >= 0) told << kPicturesGoneSince.arg(MoveRecovery::namedPalette(deletion.palette, alias));
-        } else if (slot < 0) {
-          told << kSavedWithout.arg(asRecorded, sent);
-        } else if (deletion.alias.isEmpty() || alias.compare(deletion.alias, Qt::CaseInsensitive) != 0) {
-          // Renamed, or a new palette in the freed place: which, nothing tells, so nothing goes into its folder.
-          told << kListedAs.arg(asRecorded, deletion.palette, alias, sent);
-        } else if (const std::optional<QString> why = MoveRecovery::putBack(deletion)) {
-          told << kPicturesStay.arg(MoveRecovery::namedPalette(deletion.palette, alias), sent, *why);
-        } else {
-          told << kPutBack.arg(MoveRecovery::namedPalette(deletion.palette, alias), folder);
-        }
-        break;
       case Decision::Waiting:
-        break;
+        stillLeft << kWaiting.arg(slot < 0 ? asRecorded : MoveRecovery::namedPalette(deletion.palette, alias),
+                                  deletion.why.isEmpty() ? QString() : deletion.why + " ",
+                                  MoveRecovery::whatTheNextStartDoes(deletion, kSettlingStart));
+        continue;
+      case Decision::Deleted:
+        if (savedSince) {
+          told << kSavedSince.arg(asRecorded, deletion.sentAway ? QString() : kPicturesStayAt.arg(sent));
+          break;
+        }
+        if (slot >= 0) {
+          freeSlot(slot);
+          putRight << (deletion.sentAway ? kDeletedSentAway.arg(deletion.palette, alias)
+                                         : kDeletedAsAsked.arg(deletion.palette, alias, sent));
+        }
+        MoveRecord::awaitSave(deletion.record);
+        continue;
       case Decision::Kept:
-        if (slot >= 0 && deletion.returned)
-          told << kPutBack.arg(MoveRecovery::namedPalette(deletion.palette, alias), folder);
-        else if (slot >= 0 && !deletion.alreadyTold) told << kKept.arg(deletion.palette, alias, folder);
+        if (deletion.alreadyTold) break;
+        if (savedSince) told << kSavedSince.arg(asRecorded, kPicturesBackIn.arg(folder));
+        else if (slot >= 0) told << kKept.arg(deletion.palette, alias, folder);
         break;
       case Decision::Unproven:
         if (slot >= 0 && !deletion.alreadyTold) told << kUnproven.arg(deletion.palette, alias, folder, sent);
         break;
       case Decision::KeptPicturesGone:
-        if (slot >= 0) told << kKeptPicturesGone.arg(deletion.palette, alias, folder, sent);
+        if (savedSince) told << kSavedSince.arg(asRecorded, kPicturesNowhere.arg(folder, sent));
+        else if (slot >= 0) told << kKeptPicturesGone.arg(deletion.palette, alias, folder, sent);
         break;
     }
     if (deletion.recordStays) continue;
     try {
-      MoveRecord::remove(deletion.record);
+      MoveRecord::settle(deletion.record);
     } catch (const RuntimeException& error) {
-      // Said at every start until it goes; the next start decides alike, since nothing changed.
+      // Marked settled first: a later start that finds it only tells, with its path.
       stillLeft << EntryTree::asSentence(error.message());
     }
   }

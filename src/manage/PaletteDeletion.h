@@ -25,8 +25,8 @@ bool allowed();
 // does not happen. A folder moved keeps its record until
 // the palette list without the palette has been saved, so that a stop before then frees the
 // slot at the next start.
-// The record names the palette's alias, so that a later start knows the palette if it is
-// listed again.
+// The record names the palette's alias, so that a later start can say which palette the
+// pictures came from.
 void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop, const QString& paletteName,
                         const QString& alias = {});
 
@@ -35,10 +35,10 @@ void freeSlot(qint64 index);
 
 // The deletions that a stop interrupted, once the store is loaded, each settled once. Where the
 // palettes file is still the one the Delete saw, a palette whose pictures are where the deletion
-// sent them is deleted, any other kept. Where a save since kept it listed, under the alias the
-// deletion names, its pictures go back into its folder where that place is free; otherwise they
-// stay where they are. What the user is to be told goes into the outcome: once, and at every
-// start until it is put right.
+// sent them is deleted, any other kept. Where it was saved since, the palettes stay as saved and
+// the pictures where the move left them; the user is told where, and from which palette. Nothing
+// moves them back. What the user is to be told goes into the outcome: once, and at every start
+// until it is put right.
 void finishInterrupted(MoveRecovery::Outcome& outcome);
 
 // Asks first; false when the user declined, and nothing has changed. Otherwise the picture

@@ -42,7 +42,9 @@ const QString kFolderCannotBeRead = QStringLiteral("%1, the folder of these reco
 const QString kFolderIsLink = QStringLiteral("it is a link, and Tavelin reads its records only in a folder of its own");
 const QString kMayWait = QStringLiteral(
     " Moves that Tavelin was making when it was stopped may be waiting there; Tavelin puts them right at a start "
-    "that can read it.");
+    "that can read it. Should one of them be a palette's deletion, and the palettes be saved before that start "
+    "(Tavelin saves them when you quit after a change or a switch of palettes), that start leaves the palettes as "
+    "saved and tells you where that palette's pictures are; without such a save, it finishes the deletion.");
 
 struct Settings {
   fs::path dataFolder;
@@ -302,9 +304,9 @@ void Writer::create() {
                      lineOf("source", {fs::path(source ? identityWord(*source) : "none")});
   // The Desktop the move was made for: the next start looks for its entries there, even once
   // the user's settings name another.
-  fs::path desktop = desktop_;
+  fs::path desktop;
   try {
-    if (desktop.empty()) desktop = UserFolders::desktop().fsPath();
+    desktop = UserFolders::desktop().fsPath();
     head += lineOf("desktop", {desktop});
   } catch (const std::exception&) {
   }
@@ -485,6 +487,15 @@ void remove(const fs::path& file) {
     fail(QStringLiteral("Could not remove the record %1: %2").arg(shown(file), reason(e)));
 }
 
+void settle(const fs::path& file) {
+  try {
+    append(file, "settled");
+  } catch (const RuntimeException&) {
+    // Unmarked, a later start judges it again, and a palettes file saved since only lets it tell.
+  }
+  MoveRecord::remove(file);
+}
+
 void awaitSave(const fs::path& file) {
   if (!file.empty()) settings().awaitingSave.push_back(file);
 }
@@ -506,7 +517,7 @@ void stateSaved() {
   std::vector<fs::path> left;
   for (const fs::path& file : settings().awaitingSave) {
     try {
-      MoveRecord::remove(file);
+      settle(file);
     } catch (const std::exception&) {
       left.push_back(file);
     }

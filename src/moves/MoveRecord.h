@@ -44,9 +44,6 @@ class Writer {
   void begin();
   void note(const std::string& verb, const std::vector<fs::path>& paths = {});
   void note(const std::string& verb, const Identity& id);
-  // The Desktop the move is made for, where it is not the one the user's settings name now;
-  // before begin() or the first note.
-  void forDesktop(const fs::path& desktop) { desktop_ = desktop; }
   // What a rename announces of the steps it takes.
   EntryTree::Announce announcer();
   // Something of the move's own is left where it does not belong: the record stays, for the
@@ -63,7 +60,7 @@ class Writer {
   void write(const std::string& line);
 
   std::string kind_;
-  fs::path from_, to_, file_, desktop_;
+  fs::path from_, to_, file_;
   std::string headLines_;
   int fd_ = -1;
   bool broken_ = false;
@@ -106,8 +103,11 @@ void remove(const fs::path& file);
 // Adds a line to a record left, flushed before the step it announces.
 void append(const fs::path& file, const std::string& verb, const std::vector<fs::path>& paths = {});
 
+// A deletion's record once its deletion is settled: marked so first, so that a start that finds
+// it since only tells, then removed; raises IOException when it cannot be removed.
+void settle(const fs::path& file);
 // The record of a palette deletion, kept until the state file has been saved without the
-// palette; then stateSaved() removes it.
+// palette; then stateSaved() settles it.
 void awaitSave(const fs::path& file);
 void stateSaved();
 

@@ -103,8 +103,10 @@ const QString kLeftoverFile = QStringLiteral("%1 is a file.");
 const QString kLeftoverLink = QStringLiteral("%1 is a link.");
 const QString kLeftoverOther = QStringLiteral("%1 is neither a file, a folder nor a link.");
 const QString kLeftoverUnseen = QStringLiteral("%1 cannot be looked at now.");
-const QString kNotLookedThrough =
-    QStringLiteral("Tavelin could not look through %1 for entries under the names it gives its own: %2");
+const QString kNotLookedThrough = QStringLiteral(
+    "Tavelin could not look into %1: %2 Anything that a move or a save stopped there may have left under a name of "
+    "Tavelin's own, such as an unfinished copy, cannot be named to you now. Nothing there is changed, and Tavelin "
+    "looks again at its next start.");
 // Records waiting for a start that holds the data folder, each with where it is.
 const QString kWaiting = QStringLiteral("Tavelin had begun to %2 %1 to %3.");
 const QString kWaitingDeletion = QStringLiteral(
@@ -119,14 +121,15 @@ const QString kIfSavedFirst = QStringLiteral(
     "palettes), that start %2. Without such a save, that start finishes the deletion, unless its pictures are still "
     "in %3.");
 const QString kSavedAlready = QStringLiteral(" The palettes have been saved since, so %1 %2.");
-const QString kPutsBack = QStringLiteral(
-    "puts its pictures back in %1 if the palette is still listed as %2 and that place is free; otherwise they stay "
-    "at %3");
-const QString kLeavesThem = QStringLiteral("leaves its pictures at %1");
-const QString kTaken = QStringLiteral("%1 is taken now.");
-const QString kWaitedFor = QStringLiteral("%1 is kept free for a move that Tavelin has not finished.");
-const QString kStillGoingBack = QStringLiteral(
-    "Its pictures were being moved back to %1 when Tavelin was stopped, and that move is not put right yet.");
+const QString kLeavesThem = QStringLiteral(
+    "leaves the palettes as saved and its pictures where they are, at %1 once they had arrived there, and tells you "
+    "where they are");
+// A deletion's record whose removal failed once it was settled.
+const QString kSettledBefore = QStringLiteral(
+    "%1, the record of the deletion of the palette %2, was settled at an earlier start, which could not remove it. "
+    "Tavelin never acts on it again.");
+const QString kSpentRemoved = QStringLiteral(" It has been removed now.");
+const QString kSpentStays = QStringLiteral(" %1 You may delete it.");
 
 const std::string kPicturesFolder = "ButtonPictures";
 const std::string kDeletedFolder = "DeletedPalettePictures";
@@ -156,7 +159,7 @@ struct Facts {
   bool failed = false;               // a deletion that did not happen: only its move is left
   bool across = false, placed = false, undo = false, back = false;
   bool ended = false;  // a save that ended whole, kept for its news only
-  bool returning = false;  // a deletion undone: its pictures were going back, under a record of their own
+  bool settled = false;    // a deletion settled at an earlier start: only told
   std::vector<fs::path> asides, temps, aims, placeholders;
   std::vector<std::pair<fs::path, fs::path>> linked;
   std::optional<Identity> copy;  // the copy, once it stood
@@ -208,13 +211,6 @@ bool isPaletteName(const std::string& name) {
   return name.size() >= 3 && name[0] == 'P' &&
          std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
-
-bool isPaletteFolder(const fs::path& p, const fs::path& data) {
-  return p.parent_path() == data / kPicturesFolder && isPaletteName(p.filename().native());
-}
-
-// A deletion undone: the palette's folder goes back from the Desktop into the data folder.
-bool movesBack(const Facts& f, const fs::path& data) { return f.kind == "move" && isPaletteFolder(f.to, data); }
 
 // Where a link the move went through leads now: to the very folder it led to, or not; one that
 // leads nowhere by the way it led has its disk away.
@@ -297,7 +293,9 @@ std::optional<Refused> wayRefused(const Facts& f, const fs::path& anchor, const 
 // The places a kind of move acts in; the first path of the record outside them, if any.
 std::optional<fs::path> outOfPlace(const Facts& f, const fs::path& data) {
   const fs::path deleted = f.desktop / kDeletedFolder;
-  const auto paletteFolder = [&](const fs::path& p) { return isPaletteFolder(p, data); };
+  const auto paletteFolder = [&](const fs::path& p) {
+    return p.parent_path() == data / kPicturesFolder && isPaletteName(p.filename().native());
+  };
   // A palette's folder sent to the Desktop lands under its name, or one level deeper in a
   // folder named by a time stamp and that name.
   const auto sentFolder = [&](const fs::path& p, const fs::path& name) {
@@ -321,9 +319,6 @@ std::optional<fs::path> outOfPlace(const Facts& f, const fs::path& data) {
     if (f.to != deleted / f.from.filename()) return f.to;
     for (const fs::path& aim : f.aims)
       if (!sentFolder(aim, f.from.filename())) return aim;
-  } else if (movesBack(f, data)) {
-    if (!sentFolder(f.from, f.to.filename())) return f.from;
-    if (!f.aims.empty()) return f.aims.front();
   } else if (f.kind == "move") {
     if (!paletteFolder(f.from.parent_path())) return f.from;
     if (!sentPicture(f.to)) return f.to;
@@ -354,14 +349,12 @@ std::optional<fs::path> outOfPlace(const Facts& f, const fs::path& data) {
 std::vector<std::pair<fs::path, fs::path>> actedOn(const Facts& f, const fs::path& data) {
   if (f.kind == "save") return {};  // only beside the state file, in its own folder
   std::vector<std::pair<fs::path, fs::path>> paths;
-  const bool back = movesBack(f, data);
-  const fs::path fromSide = back ? f.desktop : data;
-  const fs::path toSide = f.kind == "copy" || back ? data : f.desktop;
-  if (f.kind != "copy") paths.emplace_back(fromSide, f.from);
-  for (const fs::path& aside : f.asides) paths.emplace_back(fromSide, aside);
+  const fs::path& toSide = f.kind == "copy" ? data : f.desktop;
+  if (f.kind != "copy") paths.emplace_back(data, f.from);
+  for (const fs::path& aside : f.asides) paths.emplace_back(data, aside);
   for (const Relink& r : f.relinks) {
-    paths.emplace_back(fromSide, r.link);
-    paths.emplace_back(fromSide, r.fresh);
+    paths.emplace_back(data, r.link);
+    paths.emplace_back(data, r.fresh);
   }
   paths.emplace_back(toSide, f.to);
   for (const fs::path& aim : f.aims) paths.emplace_back(toSide, aim);
@@ -478,7 +471,7 @@ Reading read(const MoveRecord::Record& record, const fs::path& currentDesktop) {
     else if (verb == "undo" && w.empty()) f.undo = true;
     else if (verb == "back" && w.empty()) f.back = true;
     else if (verb == "ended" && w.empty() && f.kind == "save") f.ended = true;
-    else if (verb == "return" && w.empty() && f.kind == "delete") f.returning = true;
+    else if (verb == "settled" && w.empty() && f.kind == "delete") f.settled = true;
     else if (verb == "aside" && w.size() == 1) {
       if (!isNameBeside(w[0], f.from, kAsideTag)) return Reading{std::nullopt, kStrange.arg(shown(record.file), shown(w[0]))};
       f.asides.push_back(w[0]);
@@ -947,16 +940,6 @@ Result saved(const Facts& f) {
   return r;
 }
 
-// A deletion undone at an earlier start that was stopped while its pictures went back: their own
-// record, put right first, left them in one place, which decides; one it could not put right
-// keeps that place reserved, and the deletion waits for it.
-Result returned(const Facts& f) {
-  if (MoveRecord::reserved(f.from) || MoveRecord::reserved(f.target())) fail(kStillGoingBack.arg(shown(f.from)));
-  if (standsKnown(f.target())) return Result{{}, {}, false, false, Where::Moved};
-  if (standsKnown(f.from)) return Result{{}, {}, false, false, Where::Back};
-  return said(Where::Gone, kGone.arg(shown(f.target()), shown(f.from)));
-}
-
 // Whether the palettes file is no longer the one the deletion was made against: saved since. One
 // that cannot be read proves nothing: that raises.
 bool savedSince(const Facts& f) { return versionOf(MoveRecord::dataFolder() / kStateFile) != *f.state; }
@@ -1002,8 +985,6 @@ Deletion deletionOf(const Facts& f) {
   d.record = f.record;
   d.folder = f.from;
   d.picturesAt = f.target();
-  d.desktop = f.desktop;
-  d.recordBirth = f.recordBirth;
   return d;
 }
 
@@ -1090,11 +1071,6 @@ Outcome examine(const fs::path& desktop, bool act) {
     for (const fs::path& p : entries) accounted.insert(p);
     outcome.notActedOn << withEntries(why, entries) + advice;
   };
-  // Deletions last: the move that undid one at an earlier start has a record of its own, which
-  // is put right first.
-  std::stable_partition(found.records.begin(), found.records.end(), [](const MoveRecord::Record& r) {
-    return r.lines.empty() || r.lines.front().verb != "delete";
-  });
   for (const MoveRecord::Record& record : found.records) {
     if (!record.whole) {
       const std::optional<Facts> named = namedIn(record, desktop);
@@ -1109,6 +1085,21 @@ Outcome examine(const fs::path& desktop, bool act) {
       if (!reading.refusal.isEmpty()) {
         leftAlone(reading.refusal, facts, reading.advice);
         if (reading.throughLink) reserveFor(*facts);
+        continue;
+      }
+      if (facts->settled && facts->decidesPalette()) {
+        // Settled and told at an earlier start: only the record is left, and it only goes.
+        QString line = kSettledBefore.arg(shown(record.file), namedPalette(shown(facts->from.filename()), facts->alias));
+        try {
+          if (act) {
+            MoveRecord::remove(record.file);
+            outcome.putRight << line + kSpentRemoved;
+            continue;
+          }
+        } catch (const RuntimeException& error) {
+          line += kSpentStays.arg(asSentence(error.message()));
+        }
+        outcome.notActedOn << line;
         continue;
       }
       if (!act && facts->ended) {
@@ -1127,7 +1118,6 @@ Outcome examine(const fs::path& desktop, bool act) {
       Result result;
       if (facts->kind == "copy") result = copied(*facts);
       else if (facts->kind == "save") result = saved(*facts);
-      else if (facts->returning) result = returned(*facts);
       else result = moved(*facts);
       if (facts->decidesPalette()) {
         // The palette's own line says the rest; the move's only where it changed something, or
@@ -1138,7 +1128,6 @@ Outcome examine(const fs::path& desktop, bool act) {
         d.savedSince = stateSaved;
         d.recordStays = result.keep;
         d.alreadyTold = facts->back;
-        d.returned = facts->returning;
         d.sentAway = result.where == Where::SentAway;
         if (result.where == Where::Moved || d.sentAway) d.decision = Decision::Deleted;
         else if (result.where == Where::Back) d.decision = Decision::Kept;
@@ -1195,52 +1184,14 @@ Outcome recover(const fs::path& desktop) { return examine(desktop, true); }
 
 Outcome describe(const fs::path& desktop) { return examine(desktop, false); }
 
-std::optional<QString> putBack(const Deletion& deletion) {
-  const fs::path& folder = deletion.folder;
-  const fs::path& sent = deletion.picturesAt;
-  try {
-    if (standsKnown(folder)) return kTaken.arg(shown(folder));
-    if (MoveRecord::mayBeWaited(folder)) return kWaitedFor.arg(shown(folder));
-    if (!standsKnown(folder.parent_path())) fs::create_directory(folder.parent_path());
-    // Said in the deletion's record first: a stop from here on leaves the pictures where the move
-    // back, put right by its own record, leaves them, and the deletion is settled from there.
-    MoveRecord::append(deletion.record, "return");
-    MoveRecord::Writer record("move", sent, folder);
-    record.forDesktop(deletion.desktop);
-    record.begin();
-    EntryMove::Result moved;
-    try {
-      moved = EntryMove::move(sent, folder, record);
-    } catch (const IOException&) {
-      record.finish();
-      throw;
-    }
-    record.finish();
-    if (moved != EntryMove::Result::Done) return kTaken.arg(shown(folder));
-    // What the deletion made on the Desktop for them goes again while it is empty.
-    Facts made;
-    made.desktop = deletion.desktop;
-    made.to = deletion.desktop / kDeletedFolder / folder.filename();
-    made.recordBirth = deletion.recordBirth;
-    if (sent != made.to) made.aims.push_back(sent);
-    removeFoldersMadeForIt(made);
-    return std::nullopt;
-  } catch (const std::exception& error) {
-    const auto* ours = dynamic_cast<const RuntimeException*>(&error);
-    return asSentence(ours ? ours->message() : QString::fromLocal8Bit(error.what()));
-  }
-}
-
 QString namedPalette(const QString& palette, const QString& alias) {
   return alias.isEmpty() ? palette : QStringLiteral("%1 (%2)").arg(palette, alias);
 }
 
 QString whatTheNextStartDoes(const Deletion& deletion, const QString& start) {
-  const QString there = shown(deletion.picturesAt);
-  const QString undo = deletion.alias.isEmpty() ? kLeavesThem.arg(there)
-                                                : kPutsBack.arg(shown(deletion.folder), deletion.alias, there);
-  if (deletion.savedSince.value_or(false)) return kSavedAlready.arg(start, undo);
-  return kIfSavedFirst.arg(start, undo, shown(deletion.folder));
+  const QString leaves = kLeavesThem.arg(shown(deletion.picturesAt));
+  if (deletion.savedSince.value_or(false)) return kSavedAlready.arg(start, leaves);
+  return kIfSavedFirst.arg(start, leaves, shown(deletion.folder));
 }
 
 }  // namespace MoveRecovery

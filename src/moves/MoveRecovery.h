@@ -33,9 +33,9 @@ namespace fs = std::filesystem;
 
 // A palette deletion that a stop interrupted, for the store once it is loaded. A start that
 // holds the data folder and can reach it settles it once: finished where the palettes file is
-// still the one the Delete saw (its record then waits for this run's save), otherwise undone
-// where the palette is still listed as it was and its folder's place is free, else its pictures
-// stay where they are and the record goes. A start that cannot settle it keeps the record.
+// still the one the Delete saw (its record then waits for this run's save); otherwise the
+// palettes stay as saved, and its pictures where its move, put right, left them. Nothing ever
+// moves them back. A start that cannot settle it keeps the record.
 struct Deletion {
   enum class Decision {
     Deleted,            // its pictures are where the deletion put them, or were taken away from there since
@@ -50,8 +50,6 @@ struct Deletion {
   fs::path record;
   fs::path folder;      // the palette's picture folder
   fs::path picturesAt;  // where its pictures were sent
-  fs::path desktop;     // the Desktop they were sent to
-  long long recordBirth = 0;
   Decision decision = Decision::Waiting;
   // The palettes file is no longer the one the Delete saw: saved since. Unknown where it could
   // not be read.
@@ -60,8 +58,6 @@ struct Deletion {
   bool recordStays = false;
   // The decision was told at an earlier start, which could not remove the record.
   bool alreadyTold = false;
-  // Kept: an earlier start undid it, and its pictures went back into its folder.
-  bool returned = false;
   // Deleted: its pictures had been sent, and the user has taken them away since; the move's own
   // line says so, and what is left of them.
   bool sentAway = false;
@@ -88,11 +84,6 @@ Outcome recover(const fs::path& desktop);
 // Acts on nothing: each record, as waiting, with the entries under the program's own names
 // that it names, and the entries no record accounts for.
 Outcome describe(const fs::path& desktop);
-
-// Undoes a deletion settled at this start after a save since kept its palette listed: its
-// pictures go back into the palette's folder, under a record of their own, once its record is
-// gone. Nothing when they are back; otherwise why they stay where they were sent.
-std::optional<QString> putBack(const Deletion& deletion);
 
 // "P01 (Work)", or "P01" where no alias is known.
 QString namedPalette(const QString& palette, const QString& alias);

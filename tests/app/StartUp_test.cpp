@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -587,45 +588,83 @@ TEST_F(StartUpTest, ADeletionIsToldOnlyWhatTheFoldersShow) {
   }
 }
 
-// A deletion's record acts only on the palettes it was written against: once a save has
-// written the list after it, a record put back (restored from a copy, or left by a kill
-// between the save and its removal) never deletes the palette made since in the freed slot, nor
-// gives it the deleted one's pictures.
+// A deletion's record acts only on the palettes it was written against, and once: after the save
+// that followed the start that finished it, a record found again (restored from a copy, or left
+// by a save that could not remove it) never frees the palette made since in the freed slot, nor
+// gives it the deleted one's pictures. It is told once, with where the pictures are or its path.
 TEST_F(StartUpTest, ADeletionsRecordNeverActsAfterTheSaveThatFollowedIt) {
-  writeFile(data() + "/PreserveState.txt", stateFileText({"Original", "Beta"}).toUtf8());
-  const QString folder = data() + "/ButtonPictures/P01";
-  writeFile(folder + "/05Face.png", "face");
-  App::current().Event_Open();
-  KM::ActivatePalette(1);
-  PaletteDeletion::clearPictureFolder(App::current().appSupportFolder, FolderItem(homePath() + "/Desktop"), "P01");
-  PaletteDeletion::freeSlot(1);
-  // Its record, copied as the deletion left it, awaiting the save.
-  const QStringList kept = QDir(data() + "/MovesInProgress").entryList(QDir::Files);
-  ASSERT_EQ(kept.size(), 1);
-  QFile::copy(data() + "/MovesInProgress/" + kept[0], homePath() + "/record-copy.txt");
-  KM::CreateNewPalette("Delta");
-  KM::DP.at(1).a_Btn->at(3).Tip = "Delta's own tip";
-  KM::paletteContentChange = true;
-  saveAsAtQuit();
-  ASSERT_TRUE(exists(homePath() + "/record-copy.txt"));
-  EXPECT_FALSE(exists(data() + "/MovesInProgress"));
-  QDir().mkpath(data() + "/MovesInProgress");
-  QFile::copy(homePath() + "/record-copy.txt", data() + "/MovesInProgress/move-1.txt");
+  const QString record = data() + "/MovesInProgress/move-1.txt";
+  const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
+  const QString putRight = "Tavelin was stopped, last time, before it had finished moving some files. It has put "
+                           "this right:\n\n";
+  const QString savedSince = putRight + "The palette P01 (Work) was being deleted when Tavelin was stopped, and the "
+                             "palettes were saved since, so they stay as saved. Its pictures stay at " + sent +
+                             ": should you want them in a palette again, move them there by hand.";
+  // The save fails at these steps on the deletion's record.
+  const auto failing = [&](std::vector<EntryTree::Step> steps) {
+    const std::filesystem::path file = QFile::encodeName(record).toStdString();
+    return [=](EntryTree::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
+      return at == file && std::find(steps.begin(), steps.end(), step) != steps.end() ? EIO : 0;
+    };
+  };
+  const QString settled = putRight + record + ", the record of the deletion of the palette P01 (Work), was settled "
+                          "at an earlier start, which could not remove it. Tavelin never acts on it again. It has been "
+                          "removed now.";
+  struct Case {
+    const char* name;
+    EntryTree::Fault atTheSave;
+    bool restored;  // from a copy taken before the start that finished the deletion
+    QString told;
+    bool stateAsDeleted = false;  // the palettes file put back as the Delete saw it, byte for byte
+  };
+  const Case cases[] = {
+      {"restored from a copy", {}, true, savedSince},
+      {"left by a save that could not remove it", failing({EntryTree::Step::Remove}), false, settled},
+      {"left by a save that could not remove it, the palettes file put back as the Delete saw it",
+       failing({EntryTree::Step::Remove}), false, settled, true},
+      {"left by a save that could neither mark it settled nor remove it",
+       failing({EntryTree::Step::Note, EntryTree::Step::Remove}), false, savedSince},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun(true);
+    QDir(homePath() + "/Desktop").removeRecursively();
+    QFile::remove(homePath() + "/record-copy.txt");
+    deletedThenKilled();
+    const QByteArray asDeleted = readFile(data() + "/PreserveState.txt");
+    if (c.restored) QFile::copy(record, homePath() + "/record-copy.txt");
+    // A start finishes the deletion; a new palette takes the freed slot, and the quit saves.
+    freshRun();
+    App::current().Event_Open();
+    ASSERT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
+    KM::CreateNewPalette("Work");
+    ASSERT_EQ(KM::DP.at(1).s_Alias, "Work");
+    KM::DP.at(1).a_Btn->at(3).Tip = "the new palette's own";
+    KM::paletteContentChange = true;
+    {
+      ScopedMoveFault fault(c.atTheSave);
+      saveAsAtQuit();
+    }
+    EXPECT_EQ(exists(record), !c.restored);
+    if (c.restored) {
+      QDir().mkpath(data() + "/MovesInProgress");
+      QFile::copy(homePath() + "/record-copy.txt", record);
+    }
+    if (c.stateAsDeleted) writeFile(data() + "/PreserveState.txt", asDeleted);
 
-  freshRun();
-  App::current().Event_Open();
-
-  expectCompleted();
-  // Said once: the palette in the place is not known to be the one deleted, so nothing goes into its folder.
-  EXPECT_EQ(messages, QStringList{"Tavelin was stopped, last time, before it had finished moving some files. It has put "
-                                  "this right:\n\nThe palette P01 was being deleted when Tavelin was stopped, and the "
-                                  "palettes were saved since with a palette P01 in them, now called Delta. Its pictures "
-                                  "stay at " + homePath() + "/Desktop/DeletedPalettePictures/P01."});
-  EXPECT_EQ(KM::DP.at(1).s_Alias, "Delta");
-  EXPECT_EQ(KM::DP.at(1).a_Btn->at(3).Tip, "Delta's own tip");
-  EXPECT_FALSE(exists(data() + "/MovesInProgress"));
-  EXPECT_FALSE(exists(data() + "/ButtonPictures/P01"));
-  EXPECT_EQ(readFile(homePath() + "/Desktop/DeletedPalettePictures/P01/05Face.png"), "face");
+    for (int start = 0; start < 2; ++start) {
+      freshRun();
+      App::current().Event_Open();
+      expectCompleted();
+      EXPECT_EQ(messages, start == 0 ? QStringList{c.told} : QStringList{});
+      EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
+      EXPECT_EQ(KM::DP.at(1).a_Btn->at(3).Tip, c.stateAsDeleted ? QString() : "the new palette's own");
+      EXPECT_FALSE(exists(data() + "/MovesInProgress"));
+      EXPECT_FALSE(exists(data() + "/ButtonPictures/P01"));
+      EXPECT_EQ(readFile(sent + "/05Face.png"), "face");
+      EXPECT_EQ(readFile(sent + "/07Mail.png"), "mail");
+    }
+  }
 }
 
 // A save stopped after its new file was written, before it took the state file's name: the
@@ -752,7 +791,7 @@ TEST_F(StartUpTest, AMoveIsPutRightOnTheDesktopItWasMadeFor) {
 }
 
 // A deletion's record that cannot be removed once the palette is shown kept: what was put
-// right is still told, and the record is named for the next start.
+// right is still told, and the record is named; the next start only tells of it.
 TEST_F(StartUpTest, ARecordThatCannotBeRemovedCostsNoneOfWhatIsTold) {
   writeFile(data() + "/PreserveState.txt", stateFileText({"Original", "Work"}).toUtf8());
   const QString folder = data() + "/ButtonPictures/P01";
@@ -785,6 +824,18 @@ TEST_F(StartUpTest, ARecordThatCannotBeRemovedCostsNoneOfWhatIsTold) {
                                   ", so the palette and its pictures are kept.\n\nSome files that Tavelin was moving when "
                                   "it was stopped are not yet where they belong:\n\nCould not remove the record " + data() +
                                   "/MovesInProgress/" + records[0] + ": Input/output error."});
+  EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
+  EXPECT_EQ(readFile(folder + "/05Face.png"), QByteArray(200000, 'p'));
+
+  // Marked settled before its removal was tried: a later start only tells, with its path, and
+  // removes it.
+  freshRun();
+  App::current().Event_Open();
+  EXPECT_EQ(messages, QStringList{"Tavelin was stopped, last time, before it had finished moving some files. It has put "
+                                  "this right:\n\n" + data() + "/MovesInProgress/" + records[0] + ", the record of the "
+                                  "deletion of the palette P01, was settled at an earlier start, which could not remove "
+                                  "it. Tavelin never acts on it again. It has been removed now."});
+  EXPECT_FALSE(exists(data() + "/MovesInProgress"));
   EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
   EXPECT_EQ(readFile(folder + "/05Face.png"), QByteArray(200000, 'p'));
 }

@@ -525,11 +525,11 @@ TEST_F(UnseenAtStartTest, ADeletionIsNeverJudgedAgainstAPalettesFileThatCannotBe
                          "Tavelin was deleting the palette P01 (Work) when it was stopped, and cannot settle that "
                          "deletion now. Could not read " + state() + ": Input/output error. The palette stays listed "
                          "meanwhile. Should the palettes be saved before the next start that can settle it (Tavelin "
-                         "saves them when you quit after a change or a switch of palettes), that start puts its "
-                         "pictures back in " + folder + " if the palette is still listed as Work and that place is "
-                         "free; otherwise they stay at " + homePath() + "/Desktop/DeletedPalettePictures/P01. Without "
-                         "such a save, that start finishes the deletion, unless its pictures are still in " + folder +
-                         ".");
+                         "saves them when you quit after a change or a switch of palettes), that start leaves the "
+                         "palettes as saved and its pictures where they are, at " + homePath() +
+                         "/Desktop/DeletedPalettePictures/P01 once they had arrived there, and tells you where they "
+                         "are. Without such a save, that start finishes the deletion, unless its pictures are still in " +
+                         folder + ".");
   EXPECT_EQ(readFile(state()), saved);
 
   freshRun();
@@ -542,9 +542,9 @@ TEST_F(UnseenAtStartTest, ADeletionIsNeverJudgedAgainstAPalettesFileThatCannotBe
 
 // No record costs the user a save, and a stopped deletion is settled once. While it waits (no
 // start can lock the data folder, its records cannot be read, or the Desktop its pictures were
-// sent to is away), a change is saved all the same, with the palette listed; the next start that
-// can settle it puts the pictures back in the palette's folder, or, where the palette is listed
-// under another alias since, leaves them where they were sent, told once. Its record goes then,
+// sent to is away), a change is saved all the same, with the palette listed, or deleted again and
+// its Name/ID taken by a new palette; the next start that can settle it leaves the palettes as
+// saved and the pictures whole where they were sent, and says where, once. Its record goes then,
 // so that no later save, whatever bytes it writes, can make it act.
 TEST_F(UnseenAtStartTest, AStoppedDeletionIsSettledOnceAndNeverActsAgain) {
   const QString records = data() + "/MovesInProgress";
@@ -552,36 +552,54 @@ TEST_F(UnseenAtStartTest, AStoppedDeletionIsSettledOnceAndNeverActsAgain) {
   const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
   const QString putRight = "Tavelin was stopped, last time, before it had finished moving some files. It has put this "
                            "right:\n\n";
-  const QString back = putRight + "The palette P01 (Work) stays, with its pictures back in " + folder +
-                       ": Tavelin was stopped while it deleted the palette, and the palettes were saved since with the "
-                       "palette in them.";
+  const QString savedSince = "The palette P01 (Work) was being deleted when Tavelin was stopped, and the palettes were "
+                             "saved since, so they stay as saved.";
+  const QString told = putRight + savedSince + " Its pictures stay at " + sent + ": should you want them in a palette "
+                       "again, move them there by hand.";
+  const QString toldBack = putRight + folder + " is back where it was.\n\n" + savedSince + " Its pictures had not "
+                           "left " + folder + ", and are back there.";
+  const EntryTree::Fault inTheCopy = [writes = 0](EntryTree::Step step, const fs::path& from,
+                                                  const fs::path& to) mutable {
+    if (step == EntryTree::Step::Write && ++writes == 2) throw Killed{};
+    return acrossFileSystems(step, from, to);
+  };
+  const QString leavesThem = "that start leaves the palettes as saved and its pictures where they are, at " + sent +
+                             " once they had arrived there, and tells you where they are. Without such a save, that "
+                             "start finishes the deletion";
+  const QString unreadRecords = "should one of them be a palette's deletion, and the palettes be saved before that "
+                                "start (Tavelin saves them when you quit after a change or a switch of palettes), that "
+                                "start leaves the palettes as saved and tells you where that palette's pictures are; "
+                                "without such a save, it finishes the deletion.";
   struct Case {
     const char* name;
     std::function<void()> prepare;
     EntryTree::Fault kill;                     // during the deletion
     std::function<void()> meanwhile;           // after the kill
     std::function<EntryTree::Fault()> unseen;  // during the start before the save, and the save
-    bool bothOutcomesTold;                     // that start says what the next one does, saved or not
+    QString waiting;                           // how that start says what the next one does
     std::function<void()> before;              // done before the next start
-    QString told;                              // at the start after the save
-    QString picture;                           // where the face picture is then
-    QString alias = "Work";                    // the palette's alias, as that run left it
+    bool replaced = false;  // that run deletes the palette again, and a new one of the same alias takes P01
+    bool cutInTheCopy = false;  // the move is undone, and the pictures are back in the palette's folder
   };
   const auto desktopAway = [&] { QDir().rename(homePath() + "/Desktop", homePath() + "/Desktop-away"); };
   const auto desktopBack = [&] { QDir().rename(homePath() + "/Desktop-away", homePath() + "/Desktop"); };
+  const auto noLock = [&] { QDir().mkpath(data() + "/.Tavelin.lock"); };
+  const auto lockBack = [&] { QDir().rmdir(data() + "/.Tavelin.lock"); };
+  const auto seen = [] { return EntryTree::Fault{}; };
+  const auto recordsUnread = [&] { return failingLook(records); };
+  // The lock is never given back within one process: the start without it comes first.
   const Case cases[] = {
-      {"no start can lock the data folder", [&] { QDir().mkpath(data() + "/.Tavelin.lock"); }, {}, [] {},
-       [] { return EntryTree::Fault{}; }, true, [&] { QDir().rmdir(data() + "/.Tavelin.lock"); }, back,
-       folder + "/05Face.png"},
-      {"the records cannot be read", [] {}, {}, [] {}, [&] { return failingLook(records); }, false, [] {}, back,
-       folder + "/05Face.png"},
-      {"the records cannot be read, and the palette renamed meanwhile", [] {}, {}, [] {},
-       [&] { return failingLook(records); }, false, [] {},
-       putRight + "The palette P01 (Work) was being deleted when Tavelin was stopped, and the palettes were saved since "
-                  "with a palette P01 in them, now called Renamed. Its pictures stay at " + sent + ".",
-       sent + "/05Face.png", "Renamed"},
+      {"no start can lock the data folder, and P01 is deleted again and taken by a new palette", noLock, {}, [] {},
+       seen, leavesThem, lockBack, true},
+      {"the records cannot be read", [] {}, {}, [] {}, recordsUnread, unreadRecords, [] {}},
+      {"the records cannot be read, and P01 is deleted again and taken by a new palette", [] {}, {}, [] {},
+       recordsUnread, unreadRecords, [] {}, true},
+      {"the records cannot be read, the deletion cut in its copy", [] {}, inTheCopy, [] {}, recordsUnread,
+       unreadRecords, [] {}, false, true},
       {"the Desktop away since a deletion across file systems, back before the next start", [] {}, acrossFileSystems,
-       desktopAway, [] { return EntryTree::Fault{}; }, true, desktopBack, back, folder + "/05Face.png"},
+       desktopAway, seen, leavesThem, desktopBack},
+      {"the Desktop away, and P01 is deleted again and taken by a new palette", [] {}, {}, desktopAway, seen,
+       leavesThem, desktopBack, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -598,41 +616,47 @@ TEST_F(UnseenAtStartTest, AStoppedDeletionIsSettledOnceAndNeverActsAgain) {
       App::current().Event_Open();
     }
     EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
-    if (c.bothOutcomesTold) {
-      ASSERT_EQ(messages.size(), 1);
-      for (const char* part : {"Should the palettes be saved before the next start that can ",
-                               "Without such a save, that start finishes the deletion"})
-        EXPECT_TRUE(messages[0].contains(part)) << messages[0].toStdString();
-    }
-    KM::paleWinTitle = "This run's";
-    KM::DP.at(1).s_Alias = c.alias;
-    KM::paletteContentChange = true;
+    EXPECT_TRUE(messages.join("\n").contains(c.waiting, Qt::CaseInsensitive)) << messages.join("\n").toStdString();
     {
       ScopedMoveFault fault(c.unseen());
+      if (c.replaced) {
+        PaletteDeletion::clearPictureFolder(App::current().appSupportFolder, FolderItem(homePath() + "/Desktop"),
+                                            "P01", "Work");
+        PaletteDeletion::freeSlot(1);
+        KM::CreateNewPalette("Work");
+        KM::DP.at(1).a_Btn->at(3).Tip = "the new palette's own";
+      }
+      KM::paleWinTitle = "This run's";
+      KM::paletteContentChange = true;
       EXPECT_NO_THROW(save());
     }
+    const QString tip = KM::DP.at(1).a_Btn->at(3).Tip;
+    EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
     EXPECT_TRUE(readFile(state()).contains("This run's"));
     c.before();
 
-    // Settled once: told once, its record gone.
+    // Settled once: told once, its record gone, the pictures whole where the deletion sent them.
+    const QString at = c.cutInTheCopy ? folder : sent;
     for (int start = 0; start < 2; ++start) {
       freshRun();
       App::current().Event_Open();
-      EXPECT_EQ(messages, start == 0 ? QStringList{c.told} : QStringList{});
-      EXPECT_EQ(KM::DP.at(1).s_Alias, c.alias);
+      EXPECT_EQ(messages, start > 0 ? QStringList{} : QStringList{c.cutInTheCopy ? toldBack : told});
+      EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
+      EXPECT_EQ(KM::DP.at(1).a_Btn->at(3).Tip, tip);
       EXPECT_EQ(KM::paleWinTitle, "This run's");
       EXPECT_FALSE(QFileInfo::exists(records));
-      EXPECT_EQ(readFile(c.picture), "face");
+      EXPECT_EQ(readFile(at + "/05Face.png"), "face");
+      EXPECT_EQ(readFile(at + "/07Mail.png"), "mail");
+      EXPECT_FALSE(QFileInfo::exists(c.cutInTheCopy ? sent : folder));
     }
-    // What the deletion made on the Desktop goes again with its pictures.
-    EXPECT_EQ(QFileInfo::exists(homePath() + "/Desktop/DeletedPalettePictures"), c.picture.startsWith(sent));
     // The palettes file as the Delete saw it, byte for byte (a switch back and a quit): nothing acts.
     writeFile(state(), asDeleted);
     freshRun();
     App::current().Event_Open();
     EXPECT_EQ(messages, QStringList{});
     EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
-    EXPECT_EQ(readFile(c.picture), "face");
+    EXPECT_EQ(readFile(at + "/05Face.png"), "face");
+    EXPECT_FALSE(QFileInfo::exists(c.cutInTheCopy ? sent : folder));
   }
 }
 
@@ -649,10 +673,10 @@ TEST_F(UnseenAtStartTest, AStartThatCannotSettleADeletionSaysWhatTheNextOneDoes)
   EXPECT_TRUE(messages[0].endsWith(
       "Tavelin was deleting the palette P01 (Work), and had begun to move its pictures from " + folder + " to " + sent +
       "; the palette stays listed meanwhile. Should the palettes be saved before the next start that can lock the data "
-      "folder (Tavelin saves them when you quit after a change or a switch of palettes), that start puts its pictures "
-      "back in " + folder + " if the palette is still listed as Work and that place is free; otherwise they stay at " +
-      sent + ". Without such a save, that start finishes the deletion, unless its pictures are still in " + folder +
-      ". Its record is " + data() + "/MovesInProgress/move-1.txt."))
+      "folder (Tavelin saves them when you quit after a change or a switch of palettes), that start leaves the "
+      "palettes as saved and its pictures where they are, at " + sent + " once they had arrived there, and tells you "
+      "where they are. Without such a save, that start finishes the deletion, unless its pictures are still in " +
+      folder + ". Its record is " + data() + "/MovesInProgress/move-1.txt."))
       << messages[0].toStdString();
   QDir().rmdir(data() + "/.Tavelin.lock");
   freshRun();
@@ -686,8 +710,10 @@ TEST_F(UnseenAtStartTest, LeftoverEntriesAreNamedAndOnlyTheDataFolderIsLookedThr
                           "These entries carry names that Tavelin gives its own entries only while it moves or saves "
                           "them, and no record tells what they are. They are yours to look at, keep or delete; Tavelin "
                           "never touches them.\n\n" + data() + "/ButtonPictures/P02.tavelin-moving is a folder.\n\n"
-                          "Tavelin could not look through " + p03 + " for entries under the names it gives its own: "
-                          "Could not list " + p03 + ": Input/output error."});
+                          "Tavelin could not look into " + p03 + ": Could not list " + p03 + ": Input/output error. "
+                          "Anything that a move or a save stopped there may have left under a name of Tavelin's own, "
+                          "such as an unfinished copy, cannot be named to you now. Nothing there is changed, and "
+                          "Tavelin looks again at its next start."});
   EXPECT_EQ(readFile(data() + "/ButtonPictures/P02.tavelin-moving/05.png"), "five");
 }
 
@@ -806,59 +832,6 @@ TEST_F(UnseenAtStartTest, ASaveStoppedWhileItSetsAFileAsideLeavesThatFileFound) 
   EXPECT_GT(back, 0);
   EXPECT_GT(putBack, 0);
   EXPECT_GT(aside, 0);
-}
-
-// A kill while a settled deletion's pictures go back leaves them whole, in one place, at the next
-// start: the move back has a record of its own from before the deletion's record goes.
-TEST_F(UnseenAtStartTest, PicturesPutBackWhenAKillStopsThemAreWholeInOnePlace) {
-  const QString folder = data() + "/ButtonPictures/P01";
-  const QString sent = homePath() + "/Desktop/DeletedPalettePictures/P01";
-  struct Case {
-    const char* name;
-    EntryTree::Fault kill;
-  };
-  const auto killAt = [](EntryTree::Step at, const char* named, int nth = 1) {
-    auto seen = std::make_shared<int>(0);
-    return [=](EntryTree::Step step, const fs::path& from, const fs::path& to) {
-      if (step == at && from.native().find(named) != std::string::npos && ++*seen == nth) throw Killed{};
-      return acrossFileSystems(step, from, to);
-    };
-  };
-  const Case cases[] = {
-      {"before the deletion's record goes", killAt(EntryTree::Step::Remove, "MovesInProgress")},
-      {"in the copy back", killAt(EntryTree::Step::Write, "05Face.png")},
-      {"while the copied folder is removed", killAt(EntryTree::Step::Remove, ".tavelin-moving", 2)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    freshRun(true);
-    QDir(homePath() + "/Desktop").removeRecursively();
-    deletedThenKilled();
-    freshRun();
-    App::current().Event_Open();
-    ASSERT_EQ(KM::DP.at(1).s_Alias, KM::noneMark);
-    // Listed again and saved by other means: the next start puts the pictures back.
-    writeFile(state(), stateFileText({"Original", "Work", "Home"}).toUtf8());
-    freshRun();
-    {
-      ScopedMoveFault fault(c.kill);
-      EXPECT_THROW(App::current().Event_Open(), Killed);
-    }
-    for (int start = 0; start < 2; ++start) {
-      freshRun();
-      App::current().Event_Open();
-      EXPECT_EQ(KM::DP.at(1).s_Alias, "Work");
-      EXPECT_EQ(readFile(folder + "/05Face.png"), "face");
-      EXPECT_EQ(readFile(folder + "/07Mail.png"), "mail");
-      EXPECT_FALSE(QFileInfo::exists(sent));
-      EXPECT_FALSE(QFileInfo::exists(data() + "/MovesInProgress")) << messages.join("|").toStdString();
-      EXPECT_EQ(QDir(data() + "/ButtonPictures").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                QStringList{"P01"});
-      if (start > 0) {
-        EXPECT_EQ(messages, QStringList{});
-      }
-    }
-  }
 }
 
 // The folder of the pictures on a drive that is away at start is told once, plainly, with where

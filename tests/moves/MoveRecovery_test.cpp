@@ -668,6 +668,14 @@ TEST_F(RecordsLeftAloneTest, RecordsThatCannotBeShownToBeItsOwnAreLeftAlone) {
        strange(source / "40.png.tavelin-moving", {source / "40.png.tavelin-moving"})},
       {"a deletion that names a source that is not the palette's folder",
        [&] { return preamble("delete", source, deleted, "1:1") + "state " + EntryTree::versionOf(state) + "\n"; }, strange(source, {usersAside})},
+      // Pictures sent away by a Delete never go back into a palette's folder, whose Name/ID may
+      // belong to another palette by now.
+      {"a move of a deleted palette's pictures back into its folder",
+       [&] {
+         writeBytes(deleted / "05Face.png", kFace.substr(0, 10));
+         return preamble("move", deleted, source, id(deleted)) + "across\nplaced\n";
+       },
+       strange(deleted)},
       {"the state file as a copy's destination, with its true identity",
        [&] {
          writeBytes(state.native() + ".tavelin-copy", "the user's");
