@@ -62,7 +62,6 @@ inline const QString kOneInvisiblePicture =
 inline const QString kInvisiblePictures =
     QStringLiteral("The following buttons have pictures assigned to them but are currently set as invisible: ");
 inline const QString kInvisibleExplanation = QStringLiteral("This is legal but make sure this is your intent.");
-inline const QString kPicturesFolder = QStringLiteral("ButtonPictures");
 
 // Colours of the controls (the grid's own are GridColours').
 inline const QColor kCaptionGrey(0x91, 0x91, 0x91);

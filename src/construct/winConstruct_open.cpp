@@ -17,6 +17,7 @@
 #include "files/RuntimeException.h"
 #include "help/HelpData.h"
 #include "store/KM.h"
+#include "store/PictureFolders.h"
 
 using namespace ConstructTexts;
 
@@ -67,7 +68,7 @@ void winConstruct::colourCell(qint64 i) {
 }
 
 void winConstruct::warnOfInvisiblePictures() {
-  const FolderItem folder = App::current().appSupportFolder.child(kPicturesFolder).child(KM::paleName);
+  const FolderItem folder = App::current().appSupportFolder.child(PictureFolders::kPicturesFolder).child(KM::paleName);
   const QList<qint64> numbers = GridEdits::invisibleWithPicture(PictureFile::shownFileNames(folder), *KM::aBtn);
   if (numbers.isEmpty()) return;
   QStringList list;

@@ -4,9 +4,9 @@
 #include "common/TextCleanup.h"
 #include "files/EntryTree.h"
 #include "files/RuntimeException.h"
-#include "manage/PictureFolders.h"
 #include "platform/Dialogs.h"
 #include "store/KM.h"
+#include "store/PictureFolders.h"
 
 namespace {
 

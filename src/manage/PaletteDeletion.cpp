@@ -5,12 +5,12 @@
 #include "common/winOKCancel.h"
 #include "files/EntryTree.h"
 #include "files/RuntimeException.h"
-#include "manage/PictureFolders.h"
 #include "moves/EntryMove.h"
 #include "moves/MoveRecord.h"
 #include "platform/Dialogs.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"
+#include "store/PictureFolders.h"
 #include "store/StateFilePlace.h"
 
 namespace {

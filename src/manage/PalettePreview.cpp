@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "common/PictureFile.h"
+#include "store/PictureFolders.h"
 
 namespace {
 
-const QString kPicturesFolder = QStringLiteral("ButtonPictures");
 
 // Where a name's picture goes, or -1 when the name is not one of the six buttons'.
 int slotOf(const QString& name) {
@@ -25,7 +25,7 @@ namespace PalettePreview {
 
 Pictures LoadPreviewPictures(const FolderItem& dataFolder, const QString& paletteName) {
   Pictures pictures;
-  const FolderItem pictureFolder = dataFolder.child(kPicturesFolder);
+  const FolderItem pictureFolder = dataFolder.child(PictureFolders::kPicturesFolder);
   const FolderItem folder = pictureFolder.isNull() ? FolderItem() : pictureFolder.child(paletteName);
   if (folder.isNull() || !folder.isFolder()) return pictures;
   for (const QString& name : PictureFile::shownFileNames(folder)) {

@@ -22,12 +22,12 @@
 #include "common/winShowText.h"
 #include "files/EntryTree.h"
 #include "files/RuntimeException.h"
-#include "manage/PictureFolders.h"
 #include "palette/WinScrn.h"
 #include "palette/x_FirePalette.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyModifiers.h"
 #include "store/KM.h"
+#include "store/PictureFolders.h"
 #include "store/StateFilePlace.h"
 
 namespace {

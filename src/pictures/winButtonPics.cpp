@@ -24,6 +24,7 @@
 #include "platform/KeyModifiers.h"
 #include "platform/UserFolders.h"
 #include "store/KM.h"
+#include "store/PictureFolders.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ const QString kFolderWaiting = QStringLiteral(
     "The message Tavelin showed at its start says where the pictures are.");
 const QString kNameNotText = QStringLiteral("The file name is supposed to be text (UTF-8). File: %1 is left in the picture folder.");
 const QString kUnreadable = QStringLiteral("The file could not be read (%1). File: %2 is left in the picture folder.");
+const QString kPicturesUnreached = QStringLiteral(
+    "Button Pictures does not open: the folder of the palettes' pictures cannot be reached. %1 Open Button Pictures "
+    "again once it can be reached.");
 const QString kFolderUnlisted = QStringLiteral(
     "Button Pictures does not open: the palette's picture folder could not be read. %1 Open Button Pictures again "
     "once the folder can be read.");
@@ -62,7 +66,6 @@ const QString kFolderUnlistedAfterAdd = QStringLiteral(
     "The picture is added, but the palette's picture folder could not be read now, so Button Pictures closes. %1 "
     "Open Button Pictures again once the folder can be read.");
 
-const QString kPicturesFolder = QStringLiteral("ButtonPictures");
 const QString kFirstPaletteFolder = QStringLiteral("P00");
 constexpr qint64 kHelpId = 6;
 
@@ -274,7 +277,13 @@ bool winButtonPics::eventFilter(QObject* watched, QEvent* event) {
 void winButtonPics::Event_Open() {
   guarded(kOpenAt, [&] {
     diFile.clear();
-    const FolderItem pictures = FileTools::CreateFolderInAppSupport(kPicturesFolder);
+    const FolderItem dataFolder = App::current().appSupportFolder;
+    if (const std::optional<QString> why = PictureFolders::made(dataFolder)) {
+      openRefused_ = true;
+      Dialogs::messageBox(kPicturesUnreached.arg(*why));
+      return;
+    }
+    const FolderItem pictures = dataFolder.child(PictureFolders::kPicturesFolder);
     const FolderItem folder = pictures.child(KM::paleName);
     if (folder.isNull()) throw MissingObjectException(QStringLiteral("%1 cannot name a picture folder.").arg(KM::paleName));
     // A palette folder that a stopped move may still put back is never made in its place.
@@ -435,7 +444,7 @@ void winButtonPics::pbHelpButGraphics_Action() {
 bool winButtonPics::rfValidFileName(const QString& name) {
   return guarded(kValidNameAt, [&] {
     if (!ButtonPictureRules::startsWithTwoDigits(name)) return false;
-    const FolderItem file = App::current().appSupportFolder.child(kPicturesFolder).child(KM::paleName).child(name);
+    const FolderItem file = App::current().appSupportFolder.child(PictureFolders::kPicturesFolder).child(KM::paleName).child(name);
     if (file.isNull() || !file.exists()) return false;
     const PictureFile::Reading picture = ButtonPictureRules::open(file);
     return picture.found == PictureFile::Found::Picture &&

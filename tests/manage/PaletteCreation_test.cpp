@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "files/RuntimeException.h"
 #include "manage/PaletteCreation.h"
+#include "moves/MoveRecord.h"
 #include "store/StoreFixture.h"
 #include "support/MoveFaults.h"
 
@@ -108,6 +109,9 @@ TEST_F(PaletteCreationTest, ANewPaletteNeverTakesANameIDWhoseFolderHoldsEntries)
        {"Original", "Work", freed, "Home", "new"}},
       {"a file in the place of the freed slot's folder", [&] { writeFile(pictures("P02"), "x"); }, 4,
        {"Original", "Work", freed, "Home", "new"}},
+      {"a move that waits to be put right may put pictures back in the freed slot's folder",
+       [&] { MoveRecord::reserve(QFile::encodeName(pictures("P02")).toStdString()); }, 4,
+       {"Original", "Work", freed, "Home", "new"}},
       {"a picture there, and a link to a drive that is away in the place of the next",
        [&] {
          writeFile(pictures("P02") + "/00.png", "old P02");
@@ -120,6 +124,7 @@ TEST_F(PaletteCreationTest, ANewPaletteNeverTakesANameIDWhoseFolderHoldsEntries)
     KM::resetToInitialValues();
     KM::MakeAlphabetShortcuts();
     makeStore({"Work", freed, "Home"}, 3);
+    MoveRecord::setDataFolder(QFile::encodeName(data).toStdString());
     QDir(data + "/ButtonPictures").removeRecursively();
     QDir().mkpath(data + "/ButtonPictures");
     c.before();
@@ -170,12 +175,17 @@ TEST_F(PaletteCreationTest, NoNewPaletteWhereThePictureFoldersCannotBeSeen) {
        [&](EntryTree::Step step, const std::filesystem::path& at, const std::filesystem::path&) {
          return step == EntryTree::Step::List && at == second ? EIO : 0;
        }},
+      {"the records of stopped moves could not be read at start", [] { MoveRecord::startFindings(true); },
+       "The records of the moves Tavelin was making when it was last stopped could not be read at this start, so "
+       "one of them may still put a palette's pictures back in " + pictures("P02") + ". Make the folder " + data +
+       "/MovesInProgress readable and start Tavelin again."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     KM::resetToInitialValues();
     KM::MakeAlphabetShortcuts();
     makeStore({"Work"}, 1);
+    MoveRecord::setDataFolder(QFile::encodeName(data).toStdString());
     if (!QFile::remove(data)) QDir(data).removeRecursively();
     QDir().mkpath(data + "/ButtonPictures");
     c.before();

@@ -239,6 +239,22 @@ TEST_F(FolderCheckTest, AFolderThatCannotBeListedIsToldAndNotShown) {
                                   "Could not list " + folder() + ": No such file or directory. Open Button Pictures "
                                   "again once the folder can be read."});
   EXPECT_TRUE(QFileInfo(folder()).isSymLink());
+
+  // The folder of all palettes' pictures kept through a link, on a drive that is not there now:
+  // told plainly, and nothing is made where the link leads.
+  messages.clear();
+  QDir(data + "/ButtonPictures").removeRecursively();
+  ASSERT_TRUE(QFile::link(homePath() + "/Drive/Pictures", data + "/ButtonPictures"));
+  {
+    ModalSeam::ScopedDriver<winButtonPics> driver([&](winButtonPics&) { shown = true; });
+    winButtonPics::OpenModal();
+  }
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(messages, QStringList{"Button Pictures does not open: the folder of the palettes' pictures cannot be "
+                                  "reached. " + data + "/ButtonPictures is a link to " + homePath() +
+                                  "/Drive/Pictures, which cannot be reached now: No such file or directory. Open "
+                                  "Button Pictures again once it can be reached."});
+  EXPECT_FALSE(QFileInfo::exists(homePath() + "/Drive"));
   EXPECT_TRUE(logLines.isEmpty()) << logLines.join("\n").toStdString();
 }
 

@@ -26,9 +26,10 @@ std::optional<QString> made(const FolderItem& dataFolder);
 // folder, "ButtonPictures" or the entry cannot be looked at now.
 std::optional<FolderItem> standing(const FolderItem& dataFolder, const QString& name);
 
-// Whether a new palette may take the Name/ID: no entry has its name, or it is a folder shown to
-// hold no entry (hidden ones count). Raises as standing() does, and where that folder cannot be
-// listed.
+// Whether a new palette may take the Name/ID: no entry has its name, nor will a move that waits
+// to be put right put one there, or it is a folder shown to hold no entry (hidden ones count).
+// Raises as standing() does, where that folder cannot be listed, and where records this start
+// could not read may name its place.
 bool freeFor(const FolderItem& dataFolder, const QString& name);
 
 }  // namespace PictureFolders
