@@ -19,12 +19,12 @@ bool allowed();
 // "DeletedPalettePictures" in the Desktop folder, one level deeper in a folder named by the
 // time stamp and the palette's name when that name is taken there. Nothing happens when no
 // entry has the palette's name in a "ButtonPictures" that stands; where it, the data folder or
-// the entry cannot be looked at now, the deletion is refused. Raises when a step fails, and before anything is made when the
-// deletion is refused; what the disk refuses raises IOException with a message for the user
-// that says the palette is not deleted, and why. Folders made for the move go again where it
-// does not happen. A folder moved keeps its record until
-// the palette list without the palette has been saved, so that a stop before then frees the
-// slot at the next start.
+// the entry cannot be looked at now, the deletion is refused. Raises when a step fails, and
+// before anything is made when the deletion is refused; what the disk refuses raises
+// IOException with a message for the user that says the palette is not deleted, and why.
+// Folders made for the move go again where it does not happen. A folder moved keeps its record
+// until the palette list without the palette has been saved, so that a stop before then frees
+// the slot at the next start.
 // The record names the palette's alias, so that a later start can say which palette the
 // pictures came from.
 void clearPictureFolder(const FolderItem& dataFolder, const FolderItem& desktop, const QString& paletteName,

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // Where a name's picture goes, or -1 when the name is not one of the six buttons'.
 int slotOf(const QString& name) {
   const std::optional<int> number = PictureFile::buttonNumber(name);

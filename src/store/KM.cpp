@@ -265,7 +265,7 @@ qint64 CountActivePalette() {
   return guarded(kmMethod("CountActivePalette"), []() -> qint64 {
     qint64 count = 0;
     for (const PaletteRecord& record : DP)
-      if (record.s_Alias.compare(noneMark, Qt::CaseInsensitive) != 0) ++count;
+      if (!freed(record)) ++count;
     return count;
   });
 }
